@@ -8,9 +8,10 @@ namespace dorvale {
 
 /// Whether the file system holding `path` sits on a spinning disk, as the kernel describes
 /// the disk under `sysRoot` (/sys on a running system): the `queue/rotational` flag of the
-/// block device of `path`, or of the whole disk when that device is a partition. False when
-/// the path cannot be examined or the device is not a block device the kernel describes
-/// there (a network, memory or pooled file system).
+/// block device of `path`, or of the whole disk when that device is a partition. A virtual
+/// disk (virtio, Xen, VMware, Hyper-V or QEMU) counts as not spinning whatever its flag says.
+/// False when the path cannot be examined or the device is not a block device the kernel
+/// describes there (a network, memory or pooled file system).
 [[nodiscard]] bool isOnRotationalDevice(const std::string& path,
                                         const std::string& sysRoot = "/sys");
 
