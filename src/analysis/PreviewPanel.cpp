@@ -4,6 +4,7 @@
 #include "app/PathText.hpp"
 #include "app/RunInBackground.hpp"
 #include "platform/Descriptor.hpp"
+#include "platform/FileOperations.hpp"
 #include "platform/Paths.hpp"
 #include "style/FileIcon.hpp"
 #include "style/Theme.hpp"
@@ -20,7 +21,6 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,10 +69,11 @@ PreviewPanel::Contents PreviewPanel::read(const std::string& path, bool isDirect
     if (isDirectory || !S_ISREG(info.st_mode)) {
         return contents;
     }
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) {
+    const Result<Descriptor> opened = openRegularFile(path, FinalLink::Refuse);
+    if (!opened.ok()) {
         return contents;
     }
+    const Descriptor& file = opened.value();
     const QByteArray head = readUpTo(file.get(), textLimit);
     const std::string_view name = lastComponent(path);
     const QMimeType mime = QMimeDatabase().mimeTypeForFileNameAndData(

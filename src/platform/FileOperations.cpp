@@ -108,6 +108,14 @@ void syncFolder(std::string_view folder) {
     }
 }
 
+int openRetrying(const std::string& path, int flags) {
+    int opened = -1;
+    do {
+        opened = open(path.c_str(), flags);
+    } while (opened < 0 && errno == EINTR);
+    return opened;
+}
+
 } // namespace
 
 Result<Descriptor> openFolderWithoutLinks(std::string_view path, FileOperation operation) {
@@ -278,11 +286,15 @@ Result<std::string> setAside(std::string_view path, std::string_view suffix) {
 
 Result<Descriptor> openRegularFile(std::string_view path, FinalLink finalLink) {
     const std::string source(path);
-    const int noFollow = finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0;
-    int opened = -1;
-    do {
-        opened = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow);
-    } while (opened < 0 && errno == EINTR);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                      (finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0);
+    // The program reads files to compare or show them, which is no use of the file by its
+    // owner: the access time stays, so "last opened" still says when the user opened it. The
+    // system refuses that for a file of another user (EPERM); it is read all the same.
+    int opened = openRetrying(source, flags | O_NOATIME);
+    if (opened < 0 && errno == EPERM) {
+        opened = openRetrying(source, flags);
+    }
     Descriptor fd(opened);
     struct stat info {};
     if (!fd.valid() || fstat(fd.get(), &info) != 0) {

@@ -63,9 +63,10 @@ enum class FinalLink { Follow, Refuse };
 inline constexpr std::size_t defaultReadLimit = 64 * 1024 * 1024;
 
 /// Opens the regular file at `path` for reading. The open never waits (a FIFO would wait for
-/// a writer, a device for whatever it serves) and the descriptor closes on exec. What turns
-/// out not to be a regular file is closed again: a folder gives EISDIR, anything else
-/// EINVAL; a refused final link gives ELOOP.
+/// a writer, a device for whatever it serves), the descriptor closes on exec, and reading it
+/// leaves the file's access time as it was wherever the system lets this process ask so (the
+/// file is its own). What turns out not to be a regular file is closed again: a folder gives
+/// EISDIR, anything else EINVAL; a refused final link gives ELOOP.
 [[nodiscard]] Result<Descriptor> openRegularFile(std::string_view path,
                                                  FinalLink finalLink = FinalLink::Follow);
 

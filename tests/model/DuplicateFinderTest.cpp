@@ -512,5 +512,37 @@ TEST(Sha256Hex, GivesNoneForWhatIsNotAReadableRegularFile) {
     EXPECT_EQ(test::runUnprivileged([&] { return DuplicateFinder::sha256Hex(locked) ? 1 : 0; }), 0);
 }
 
+// Comparing files is no use of them: "last opened" must still say when the user opened them.
+// A file of another user is read all the same, though the system then updates its time.
+TEST(DuplicateSearch, LeavesAccessTimesAsTheyWere) {
+    FixtureTree fixture;
+    const std::string contents(100'000, 'z');
+    fixture.file("a", contents);
+    fixture.file("b", contents);
+    // Long before the last change, so that even a file system mounted with relatime would
+    // record a read.
+    const double twoYearsAgo = 1'700'000'000;
+    fixture.setTimes("a", twoYearsAgo + 10, twoYearsAgo);
+    fixture.setTimes("b", twoYearsAgo + 10, twoYearsAgo);
+    TreeBuilder tree(fixture.root());
+    const auto length = static_cast<std::int64_t>(contents.size());
+    tree.file(tree.root(), "a", length, {.modified = twoYearsAgo + 10});
+    tree.file(tree.root(), "b", length, {.modified = twoYearsAgo + 10});
+    const ScanResult result = tree.finish();
+    std::vector<DuplicateCandidate> candidates = DuplicateFinder::snapshot(result.files, 1);
+    DuplicateFinder::addPaths(candidates);
+
+    EXPECT_EQ(DuplicateFinder::find(candidates, 1, {}, 1).size(), 1u);
+
+    for (const char* name : {"a", "b"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(fixture.path(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_atim.tv_sec, static_cast<time_t>(twoYearsAgo)) << name;
+    }
+    EXPECT_EQ(test::runUnprivileged(
+                  [&] { return DuplicateFinder::sha256Hex(fixture.path("a")) ? 0 : 1; }),
+              0);
+}
+
 } // namespace
 } // namespace dorvale
