@@ -6,8 +6,8 @@
 # with a line of ratios of our time to each tool's (below 1 means faster) and the verdicts on
 # the sets, then the same ratios for one thread.
 #
-# Only what the build needs and GNU time are installed: a peer is measured when it is
-# installed already, and its figures read "not measured" otherwise.
+# GNU time and the peers (jdupes, fdupes, rdfind, rmlint) are installed from Debian's packages
+# when missing; a peer that still cannot be run reads "not measured".
 #
 # Every tool is given the same task: hidden files and folders are searched (rmlint skips them
 # unless told), empty files are left out (ours is run with a minimum size of 1 byte, fdupes
@@ -21,15 +21,28 @@
 # when it is not there yet (about 3 GB). Set comparison reads paths line by line, so the tree's
 # names must not hold tabs or line feeds (the generated tree's never do).
 # THREADS sets the threads of the first of our two runs (default: as many as ours chooses for
-# the tree, which is one on a disk the kernel calls rotational, as virtual disks often are).
+# the tree: one on a spinning disk, else one per core up to eight).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-3}
 tools=(dupes dupes1)
 
+# Installs GNU time and the peers that are missing, then lists the peers that can be run.
 find_peers() {
-  local tool
+  local tool missing=()
+  for package in time jdupes fdupes rdfind rmlint; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    { "${sudo[@]}" apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"; } >&2 || echo "Some peers could not be installed." >&2
+  fi
   for tool in jdupes fdupes rdfind rmlint; do
     if command -v "$tool" >/dev/null; then
       tools+=("$tool")
@@ -37,12 +50,6 @@ find_peers() {
       echo "$tool: not measured (not installed)" >&2
     fi
   done
-  if [[ ! -x /usr/bin/time ]]; then
-    local sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends time
-  fi
 }
 
 build() {

@@ -4,15 +4,15 @@
 # memory (GNU time's maximum resident set size) of each. It first checks that the scan counts
 # the tree's bytes exactly as `du -s -B1` does, and stops with an error when it does not.
 #
-# Only what the build needs and GNU time are installed: ncdu and gdu are measured when they
-# are installed already, and their figures read "not measured" otherwise.
+# GNU time and the peers (ncdu, gdu) are installed from Debian's packages when missing; a peer
+# that still cannot be run reads "not measured".
 #
 # Usage: bench/scan-vs-peers.sh [tree]
 # A missing or empty tree folder is filled with the default synthetic tree (1,000,000 files);
 # without an argument the tree lives in /tmp/dorvale-scan-tree and is kept for the next run.
 # RUNS (default 5) sets how many timed rounds run; each tool's median counts.
 # THREADS sets the threads of the first of our two runs (default: as many as ours chooses for
-# the tree, which is one on a disk the kernel calls rotational, as virtual disks often are).
+# the tree: one on a spinning disk, else one per core up to eight).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,7 +37,7 @@ install_missing() {
   fi
 }
 
-install_missing coreutils time
+install_missing coreutils time ncdu gdu || echo "Some peers could not be installed." >&2
 
 # The release build, without -Werror: at -O3 g++ 12 raises false -Wrestrict warnings.
 "$top/scripts/setup" release -DDORVALE_WERROR=OFF >/dev/null
