@@ -167,11 +167,10 @@ void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
     for (const PlanItem& item : m_plan->items) {
         const Risk risk = item.verdict.risk;
         if (risk == Risk::Safe || (risk == Risk::Review && includeReview)) {
-            requests.push_back(
-                DeletionRequest{.id = Uuid::random(),
-                                .path = item.path,
-                                .removal = permanent ? Removal::Permanent : item.removal,
-                                .confirmedRisk = risk});
+            requests.push_back(DeletionRequest{.id = Uuid::random(),
+                                               .path = item.path,
+                                               .removal = effectiveRemoval(item, permanent),
+                                               .confirmedRisk = risk});
         }
     }
     setPlan(std::nullopt);

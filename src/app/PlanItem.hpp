@@ -18,6 +18,13 @@ struct PlanItem : PlanCandidate {
     friend bool operator==(const PlanItem& a, const PlanItem& b) { return a.path == b.path; }
 };
 
+/// How the item really goes when its plan is carried out: deleted outright when the user
+/// chose permanent deletion, otherwise in its own way. The confirmation words the plan by
+/// this and the run carries it out by this, so the two cannot disagree.
+[[nodiscard]] inline Removal effectiveRemoval(const PlanItem& item, bool permanentDelete) {
+    return permanentDelete ? Removal::Permanent : item.removal;
+}
+
 } // namespace dorvale
 
 template <>

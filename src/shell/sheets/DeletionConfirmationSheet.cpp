@@ -64,7 +64,6 @@ DeletionConfirmationSheet::DeletionConfirmationSheet(AppState& state, DeletionPl
     resize(preferredSize);
 
     showPlan(std::move(plan));
-    showRemovalMode();
     connect(&m_state, &AppState::planChanged, this, &DeletionConfirmationSheet::followPlan);
     connect(&m_state, &AppState::permanentDeleteChanged, this,
             &DeletionConfirmationSheet::showRemovalMode);
@@ -219,9 +218,7 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     m_acknowledgeBox->setEnabled(true);
     m_cancel->setEnabled(true);
     showTotal();
-    if (isVisible()) {
-        fitMinimumSize(*this, leastWidth);
-    }
+    showRemovalMode();
 }
 
 // The state moved on: a new plan takes this one's place; none closes the sheet. A hidden
@@ -238,12 +235,23 @@ void DeletionConfirmationSheet::followPlan() {
     }
 }
 
+// Worded as the run will carry the plan out, item by item: the setting, else each item's own
+// way. Undo is promised only for what goes to the Trash.
 void DeletionConfirmationSheet::showRemovalMode() {
-    const bool permanent = m_state.permanentDelete();
-    m_notice->setText(permanent ? tr("These will be deleted permanently. They can't be recovered.")
-                                : tr("They'll go to the Trash (regenerable caches are deleted "
-                                     "directly). You can undo this from History."));
-    m_delete->setText(permanent ? tr("Delete Permanently") : tr("Delete"));
+    m_model->setPermanentDelete(m_state.permanentDelete());
+    const std::int64_t permanent = m_model->count(Removal::Permanent);
+    const std::int64_t trashed = m_model->count(Removal::Trash);
+    if (m_model->mixesRemovals()) {
+        m_notice->setText(tr("%1 item(s) will be deleted permanently and can't be recovered. "
+                             "%2 item(s) will go to the Trash; you can undo that from History.")
+                              .arg(countText(permanent), countText(trashed)));
+    } else if (permanent > 0) {
+        m_notice->setText(tr("These will be deleted permanently. They can't be recovered."));
+    } else {
+        m_notice->setText(tr("They'll go to the Trash (regenerable caches are deleted "
+                             "directly). You can undo this from History."));
+    }
+    m_delete->setText(permanent > 0 && trashed == 0 ? tr("Delete Permanently") : tr("Delete"));
     if (isVisible()) {
         fitMinimumSize(*this, leastWidth);
     }

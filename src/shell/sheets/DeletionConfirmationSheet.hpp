@@ -27,8 +27,9 @@ class WrappingLabel;
 /// and once the plan is none the sheet closes. Cancel, Escape and closing the window clear
 /// the plan. Delete (the Return key) hands the plan to `AppState::performDeletion`, which
 /// clears it; after that first press the buttons stay disabled, so a double click or a held
-/// key cannot ask twice. The notice and the delete button follow "permanentDelete" while the
-/// sheet is open.
+/// key cannot ask twice. The notice and the delete button say how the items will really go,
+/// as the run takes them ("permanentDelete", else each item's own way), and follow the
+/// setting while the sheet is open; when the plan mixes the two ways, each row says its own.
 class DeletionConfirmationSheet final : public QDialog {
     Q_OBJECT
 

@@ -69,6 +69,27 @@ int paintSize(QPainter& painter, const QStyleOptionViewItem& option, const QRect
     return Typography::textWidth(font, text);
 }
 
+// The verdict's reason, and at the line's end how the item goes when the plan mixes the two
+// ways; the reason gives way to it.
+QRect drawReasonLine(QPainter& painter, const QStyleOptionViewItem& option, QRect line,
+                     const QModelIndex& index) {
+    const QString removal = index.data(DeletionPlanModel::RemovalRole).toString();
+    QRect reason = line;
+    if (!removal.isEmpty()) {
+        const QFont font = Typography::font(TextStyle::Caption);
+        const int width = std::min(Typography::textWidth(font, removal), line.width() / 2);
+        const QRect area(line.right() - width + 1, line.top(), width,
+                         QFontMetrics(font).lineSpacing());
+        drawLine(painter, area, TextStyle::Caption, Theme::foreground(option, Tone::Tertiary),
+                 removal, Qt::ElideRight);
+        reason.setRight(area.left() - spacing);
+    }
+    drawLine(painter, reason, TextStyle::Caption, Theme::foreground(option, Tone::Secondary),
+             index.data(DeletionPlanModel::ReasonRole).toString(), Qt::ElideRight);
+    line.setHeight(QFontMetrics(Typography::font(TextStyle::Caption)).lineSpacing());
+    return line;
+}
+
 void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QRect area = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
                                             -verticalPadding);
@@ -79,8 +100,7 @@ void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QMod
     line = drawLine(painter, line, TextStyle::Body, Theme::foreground(option, Tone::Primary),
                     index.data().toString(), Qt::ElideRight);
     line.moveTop(line.bottom() + 1 + lineSpacing);
-    line = drawLine(painter, line, TextStyle::Caption, Theme::foreground(option, Tone::Secondary),
-                    index.data(DeletionPlanModel::ReasonRole).toString(), Qt::ElideRight);
+    line = drawReasonLine(painter, option, line, index);
     line.moveTop(line.bottom() + 1 + lineSpacing);
     drawLine(painter, line, TextStyle::Caption2, Theme::foreground(option, Tone::Tertiary),
              index.data(DeletionPlanModel::PathRole).toString(), Qt::ElideMiddle);

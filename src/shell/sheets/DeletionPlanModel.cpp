@@ -3,6 +3,7 @@
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
 #include "app/PathText.hpp"
+#include "app/RemovalText.hpp"
 #include "platform/SaturatingSum.hpp"
 #include "style/FileIcon.hpp"
 #include "widgets/RiskBadge.hpp"
@@ -40,6 +41,23 @@ void DeletionPlanModel::setReviewAccepted(bool accepted) {
     const auto firstRow = static_cast<int>(first - m_rows.begin());
     const auto lastRow = firstRow + static_cast<int>(count(Risk::Review));
     emit dataChanged(index(firstRow), index(lastRow), {OpacityRole});
+}
+
+void DeletionPlanModel::setPermanentDelete(bool permanent) {
+    const bool mixed = mixesRemovals();
+    m_permanentDelete = permanent;
+    countRemovals();
+    if ((mixed || mixesRemovals()) && !m_rows.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {RemovalRole, Qt::AccessibleTextRole});
+    }
+}
+
+std::int64_t DeletionPlanModel::count(Removal removal) const {
+    return m_removals[removal == Removal::Trash ? 1 : 0];
+}
+
+bool DeletionPlanModel::mixesRemovals() const {
+    return count(Removal::Trash) > 0 && count(Removal::Permanent) > 0;
 }
 
 std::int64_t DeletionPlanModel::count(Risk risk) const {
@@ -117,11 +135,17 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
         return byteText(item.size);
     case Qt::DecorationRole:
         return icon(row, item);
-    case Qt::AccessibleTextRole:
-        return tr("%1, %2, %3, %4")
-            .arg(data(index(static_cast<int>(row)), Qt::DisplayRole).toString(),
-                 QString::fromStdString(item.verdict.reason),
-                 data(index(static_cast<int>(row)), PathRole).toString(), byteText(item.size));
+    case RemovalRole:
+        return mixesRemovals() ? removalText(effectiveRemoval(item, m_permanentDelete)) : QString();
+    case Qt::AccessibleTextRole: {
+        const QModelIndex at = index(static_cast<int>(row));
+        const QString text = tr("%1, %2, %3, %4")
+                                 .arg(at.data(Qt::DisplayRole).toString(),
+                                      QString::fromStdString(item.verdict.reason),
+                                      at.data(PathRole).toString(), byteText(item.size));
+        const QString removal = at.data(RemovalRole).toString();
+        return removal.isEmpty() ? text : tr("%1, %2").arg(text, removal);
+    }
     default:
         return {};
     }
@@ -166,6 +190,18 @@ void DeletionPlanModel::buildRows() {
         }
     }
     m_icons.assign(m_rows.size(), QIcon());
+    countRemovals();
+}
+
+void DeletionPlanModel::countRemovals() {
+    m_removals = {};
+    const bool anyDeletable = count(Risk::Safe) > 0 || count(Risk::Review) > 0;
+    for (const PlanItem& item : m_plan.items) {
+        if (anyDeletable && item.verdict.risk == Risk::Protected) {
+            continue;
+        }
+        ++m_removals[effectiveRemoval(item, m_permanentDelete) == Removal::Trash ? 1 : 0];
+    }
 }
 
 } // namespace dorvale

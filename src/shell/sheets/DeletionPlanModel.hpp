@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeletionPlan.hpp"
+#include "model/Removal.hpp"
 #include "model/Risk.hpp"
 #include "platform/Locations.hpp"
 
@@ -38,17 +39,30 @@ public:
         DetailRole,
         /// qreal: how opaque the row is drawn; header rows are drawn in full.
         OpacityRole,
+        /// Item rows of a plan whose items go in different ways: how this one goes ("Moved to
+        /// Trash", "Deleted immediately"); empty when every item goes the same way.
+        RemovalRole,
     };
 
     /// Paths are shown relative to `locations`' home folder and data volume.
     explicit DeletionPlanModel(Locations locations, QObject* parent = nullptr);
 
-    /// Shows `plan`, with the review items not acknowledged.
+    /// Shows `plan`, with the review items not acknowledged. Items go as the run will take
+    /// them: outright while `setPermanentDelete` is on, otherwise each in its own way.
     void setPlan(DeletionPlan plan);
     [[nodiscard]] const DeletionPlan& plan() const { return m_plan; }
     /// Whether the review items are to be deleted too; redraws their rows.
     void setReviewAccepted(bool accepted);
     [[nodiscard]] bool reviewAccepted() const { return m_reviewAccepted; }
+    /// Whether the user chose to delete everything outright; announces the rows whose
+    /// removal text changes.
+    void setPermanentDelete(bool permanent);
+
+    /// How many of the items confirming may delete (all but the protected ones) go in
+    /// `removal`; of a plan whose items are all protected, how many would.
+    [[nodiscard]] std::int64_t count(Removal removal) const;
+    /// Whether some of those items go to the Trash and some are deleted outright.
+    [[nodiscard]] bool mixesRemovals() const;
 
     /// How many items of the plan have `risk`.
     [[nodiscard]] std::int64_t count(Risk risk) const;
@@ -82,10 +96,13 @@ private:
     [[nodiscard]] qreal opacity(Risk risk) const;
     [[nodiscard]] const QIcon& icon(std::size_t row, const PlanItem& item) const;
     void buildRows();
+    void countRemovals();
 
     Locations m_locations;
     DeletionPlan m_plan;
     bool m_reviewAccepted = false;
+    bool m_permanentDelete = false;
+    std::array<std::int64_t, 2> m_removals{};
     std::vector<Row> m_rows;
     std::array<Group, allRisks.size()> m_groups{};
     // Filled on first paint; a null icon has not been looked up yet.

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,16 +42,17 @@ struct SheetFixture {
     SheetFixture() { f.makeState(); }
 
     // A plan item for a file or folder of the fixture, with the verdict the policy gives it.
-    PlanItem item(const std::string& path, std::int64_t size) {
+    PlanItem item(const std::string& path, std::int64_t size, Removal removal = Removal::Trash) {
         return PlanItem{PlanCandidate{.path = path,
                                       .name = std::string(lastComponent(path)),
                                       .size = size,
-                                      .removal = Removal::Trash},
+                                      .removal = removal},
                         f.fixture.safety.verdict(path)};
     }
     // A file in the Downloads folder, which the policy calls safe.
-    PlanItem safe(const std::string& name, std::int64_t size) {
-        return item(f.fixture.tree.allocatedFile("Users/a/Downloads/" + name, 4'096), size);
+    PlanItem safe(const std::string& name, std::int64_t size, Removal removal = Removal::Trash) {
+        return item(f.fixture.tree.allocatedFile("Users/a/Downloads/" + name, 4'096), size,
+                    removal);
     }
     // A file in a folder of the user's own, which needs review.
     PlanItem review(const std::string& name, std::int64_t size) {
@@ -232,6 +234,87 @@ private slots:
         QCOMPARE(s.notice(), trashNotice);
         s.f.state->setPermanentDelete(true);
         QCOMPARE(s.deleteButton()->text(), QString("Delete Permanently"));
+        QCOMPARE(s.notice(), permanentNotice);
+    }
+
+    // The sheet says what the run will do with each item: the setting, else the item's own
+    // way; Undo is promised only for what goes to the Trash, and the run keeps the promise.
+    void theSheetWordsEachItemAsTheRunRemovesIt_data() {
+        // Each item's own way: "p" deleted outright, "t" to the Trash.
+        QTest::addColumn<QString>("removals");
+        QTest::addColumn<bool>("permanentDelete");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("rowTexts");
+        QTest::newRow("all to the Trash")
+            << "tt" << false << trashNotice << "Delete" << QStringList{"", ""};
+        QTest::newRow("all for good")
+            << "pp" << false << permanentNotice << "Delete Permanently" << QStringList{"", ""};
+        QTest::newRow("the setting overrides the Trash")
+            << "tt" << true << permanentNotice << "Delete Permanently" << QStringList{"", ""};
+        QTest::newRow("a mix")
+            << "ptp" << false
+            << "2 item(s) will be deleted permanently and can't be recovered. 1 item(s) will go to "
+               "the Trash; you can undo that from History."
+            << "Delete"
+            << QStringList{"Deleted immediately", "Moved to Trash", "Deleted immediately"};
+    }
+
+    void theSheetWordsEachItemAsTheRunRemovesIt() {
+        QFETCH(QString, removals);
+        QFETCH(bool, permanentDelete);
+        QFETCH(QString, notice);
+        QFETCH(QString, button);
+        QFETCH(QStringList, rowTexts);
+        SheetFixture s;
+        s.f.fixture.settings.setBool("permanentDelete", permanentDelete);
+        std::vector<PlanItem> items;
+        for (const QChar way : removals) {
+            items.push_back(s.safe("file" + std::to_string(items.size()) + ".zip", 1'000,
+                                   way == 'p' ? Removal::Permanent : Removal::Trash));
+        }
+        // A protected item is never removed, so it says nothing of the way items go.
+        items.push_back(s.locked("Documents"));
+        DeletionConfirmationSheet& sheet = s.open(items);
+        QCOMPARE(s.notice(), notice);
+        QCOMPARE(s.deleteButton()->text(), button);
+        QStringList shown;
+        for (int row = 1; row <= int(removals.size()); ++row) {
+            shown << sheet.model()->index(row).data(DeletionPlanModel::RemovalRole).toString();
+        }
+        QCOMPARE(shown, rowTexts);
+
+        QSignalSpy toast(s.f.state.get(), &AppState::toastChanged);
+        QTest::mouseClick(s.deleteButton(), Qt::LeftButton);
+        QVERIFY(toast.wait());
+        const bool anyToTrash = !permanentDelete && removals.contains('t');
+        QCOMPARE(!s.f.state->toast()->undoable.empty(), anyToTrash);
+        QCOMPARE(notice.contains("History"), anyToTrash);
+        for (const HistoryEntry& entry : s.f.state->history().entries()) {
+            const auto planned = std::ranges::find(items, entry.originalPath, &PlanItem::path);
+            QVERIFY(planned != items.end());
+            const Removal wanted = permanentDelete ? Removal::Permanent : planned->removal;
+            QCOMPARE(entry.trashPath.has_value(), wanted == Removal::Trash);
+        }
+        QCOMPARE(s.f.state->history().entries().size(), std::size_t(removals.size()));
+    }
+
+    // Turning permanent deletion on or off while a mixed plan shows rewords its rows, and the
+    // view hears of it.
+    void theRowsFollowTheSettingAndAreAnnounced() {
+        SheetFixture s;
+        DeletionConfirmationSheet& sheet =
+            s.open({s.safe("a.zip", 1'000, Removal::Permanent), s.safe("b.zip", 1'000)});
+        QAbstractItemModelTester tester(sheet.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(sheet.model()->index(2).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Moved to Trash"));
+        QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
+        s.f.state->setPermanentDelete(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(changed[0][2].value<QList<int>>().contains(DeletionPlanModel::RemovalRole));
+        QCOMPARE(sheet.model()->index(2).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString());
         QCOMPARE(s.notice(), permanentNotice);
     }
 
