@@ -67,20 +67,32 @@ void Recommendations::showEvent(QShowEvent* event) {
     }
 }
 
+// The developer artefacts behind one card are confirmed on the disk, so the cards come back
+// from a worker; only the latest request's are shown.
 void Recommendations::rebuildRows() {
+    m_state.buildRecommendations(
+        this, [this, request = ++m_requests](std::vector<Recommendation> recommendations) {
+            if (request == m_requests) {
+                showRows(std::move(recommendations));
+            }
+        });
+}
+
+void Recommendations::showRows(std::vector<Recommendation> recommendations) {
     for (RowButton* row : m_rows) {
         row->hide();
         row->deleteLater();
     }
     m_rows.clear();
     m_recommendations =
-        std::make_shared<const std::vector<Recommendation>>(m_state.buildRecommendations());
+        std::make_shared<const std::vector<Recommendation>>(std::move(recommendations));
     for (std::size_t index = 0; index < m_recommendations->size(); ++index) {
         RowButton* row = makeRow(index);
         m_rows.push_back(row);
         m_list->addWidget(row);
     }
     showLoading();
+    emit rowsShown();
 }
 
 RowButton* Recommendations::makeRow(std::size_t index) {

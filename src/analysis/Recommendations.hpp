@@ -3,6 +3,7 @@
 #include "inventory/Recommendation.hpp"
 #include "widgets/Card.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,9 @@ class WrappingLabel;
 /// title; with nothing to list and no search running, it says so.
 ///
 /// Each time it comes on screen it starts the junk search, unless findings are held or a
-/// search runs already. The rows are made when the card is built and again when the junk
-/// findings change; loading flags only show or hide the spinner and the empty text.
+/// search runs already. The rows are asked for when the card is built and again when the
+/// junk findings change, and made when the cards come back (`rowsShown`); loading flags only
+/// show or hide the spinner and the empty text.
 class Recommendations : public Card {
     Q_OBJECT
 
@@ -37,22 +39,30 @@ public:
     }
     [[nodiscard]] const std::vector<RowButton*>& rows() const { return m_rows; }
 
+signals:
+    /// The rows of the latest cards are made.
+    void rowsShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildRows();
+    void showRows(std::vector<Recommendation> recommendations);
     [[nodiscard]] RowButton* makeRow(std::size_t index);
     void showLoading();
 
     AppState& m_state;
     // Shared with the rows' clicks, so a row still carries out its own card's action after
     // the list was built anew.
-    std::shared_ptr<const std::vector<Recommendation>> m_recommendations;
+    std::shared_ptr<const std::vector<Recommendation>> m_recommendations =
+        std::make_shared<const std::vector<Recommendation>>();
     std::vector<RowButton*> m_rows;
     ActivitySpinner* m_spinner;
     WrappingLabel* m_empty;
     QVBoxLayout* m_list;
+    // Rises with each request for cards, so that only the latest are shown.
+    std::uint64_t m_requests = 0;
 };
 
 } // namespace dorvale

@@ -291,13 +291,24 @@ std::vector<std::pair<StorageBucket, std::int64_t>> AppState::overviewCompositio
     return composition;
 }
 
-std::vector<DevItem> AppState::findDeveloperArtefacts() const {
-    return dorvale::findDeveloperArtefacts(m_scan.get(), m_junk, m_services.locations);
+void AppState::findDeveloperArtefacts(QObject* context, ArtefactsCompletion done) const {
+    runInBackground(
+        context,
+        [search = prepareArtefactSearch(m_scan.get(), m_junk, m_services.locations)]() mutable {
+            return finishArtefactSearch(std::move(search));
+        },
+        std::move(done));
 }
 
-std::vector<Recommendation> AppState::buildRecommendations() const {
-    return dorvale::buildRecommendations(m_scan, m_junk, m_services.locations,
-                                         m_services.clock.now());
+// The cards are built from the scan and junk of the moment they were asked for, held by the
+// continuation, which may run after this state is gone; a caller that hears of a newer scan
+// or junk asks again.
+void AppState::buildRecommendations(QObject* context, RecommendationsCompletion done) const {
+    findDeveloperArtefacts(context, [scan = m_scan, junk = m_junk, locations = m_services.locations,
+                                     now = m_services.clock.now(),
+                                     done = std::move(done)](std::vector<DevItem> items) {
+        done(dorvale::buildRecommendations(scan, junk, items, locations, now));
+    });
 }
 
 void AppState::perform(const RecommendationAction& action) {

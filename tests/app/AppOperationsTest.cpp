@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -404,8 +405,11 @@ private slots:
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
-        const std::vector<Recommendation> cards = state.buildRecommendations();
-        QCOMPARE(cards.size(), std::size_t{1});
+        std::vector<Recommendation> cards;
+        QObject context;
+        state.buildRecommendations(&context,
+                                   [&cards](std::vector<Recommendation> built) { cards = built; });
+        QTRY_COMPARE(cards.size(), std::size_t{1});
         QCOMPARE(cards.front().id, std::string("trash"));
 
         state.perform(cards.front().action);
@@ -450,9 +454,11 @@ private slots:
         QCOMPARE(state.smartPhase(), SmartPhase::Scanning);
     }
 
+    // The tools' marks are read on a worker; the answer comes back to the GUI thread.
     void developerArtefactsComeFromTheScanAndTheJunk() {
         OperationsFixture f;
         f.fixture.tree.allocatedFile("Users/a/Library/Developer/Xcode/DerivedData/App-1/x", 4'096);
+        f.fixture.tree.file("Users/a/code/package.json", "{}");
         AppState state(f.services);
         test::TreeBuilder builder(f.fixture.tree.path("Users/a/code"));
         FileNode* modules = builder.folder(builder.root(), "node_modules");
@@ -462,8 +468,14 @@ private slots:
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
 
-        const std::vector<DevItem> items = state.findDeveloperArtefacts();
-        QCOMPARE(items.size(), std::size_t{2});
+        std::vector<DevItem> items;
+        QObject context;
+        state.findDeveloperArtefacts(&context, [&items](std::vector<DevItem> found) {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            items = std::move(found);
+        });
+        QVERIFY(items.empty());
+        QTRY_COMPARE(items.size(), std::size_t{2});
         QCOMPARE(items[0].path, f.fixture.tree.path("Users/a/code/node_modules"));
         QCOMPARE(items[1].title, std::string("Xcode · DerivedData · App-1"));
     }
