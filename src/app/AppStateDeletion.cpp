@@ -170,7 +170,8 @@ void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
             requests.push_back(DeletionRequest{.id = Uuid::random(),
                                                .path = item.path,
                                                .removal = effectiveRemoval(item, permanent),
-                                               .confirmedRisk = risk});
+                                               .confirmedRisk = risk,
+                                               .keptCopies = item.keptCopies});
         }
     }
     setPlan(std::nullopt);

@@ -4,6 +4,7 @@
 #include "app/JunkSearch.hpp"
 #include "app/RunInBackground.hpp"
 #include "inventory/DeveloperArtefacts.hpp"
+#include "inventory/KeptCopyChoice.hpp"
 #include "inventory/Recommendations.hpp"
 #include "model/DuplicateFinder.hpp"
 
@@ -241,9 +242,11 @@ void AppState::findDuplicates() {
         this,
         [find = m_services.findDuplicates,
          candidates = DuplicateFinder::snapshot(m_scan->files, duplicateMinimumSize),
-         progress = std::move(progress)]() mutable {
+         progress = std::move(progress), locations = m_services.locations]() mutable {
             DuplicateFinder::addPaths(candidates);
-            return find(candidates, duplicateMinimumSize, progress);
+            std::vector<DuplicateGroup> groups = find(candidates, duplicateMinimumSize, progress);
+            keepCopiesOutsideCleanablePlaces(groups, candidates, locations);
+            return groups;
         },
         [this, generation, scan](std::vector<DuplicateGroup> groups) {
             finishDuplicates(generation, scan.get(), std::move(groups));

@@ -1,7 +1,9 @@
 #include "model/DeletionEngine.hpp"
 
 #include "platform/FileOperations.hpp"
+#include "platform/FileVersion.hpp"
 #include "platform/Paths.hpp"
+#include "platform/Text.hpp"
 #include "platform/Tr.hpp"
 #include "platform/TreeSurvey.hpp"
 
@@ -24,10 +26,46 @@ DeletionEngine::DeletionEngine(const SafetyPolicy& policy, const Trash& trash, c
 
 DeletionOutcome DeletionEngine::perform(const std::vector<DeletionRequest>& requests) const {
     DeletionOutcome outcome;
+    // Checked for the whole run before anything goes, so that a duplicate group whose kept
+    // copy changed loses none of its copies, not only those after the first.
+    std::set<std::string> changed = changedKeptCopies(requests);
     for (const DeletionRequest& request : requests) {
-        carryOut(request, outcome);
+        if (!refusedForKeptCopy(request, changed, outcome.report)) {
+            carryOut(request, outcome);
+        }
     }
     return outcome;
+}
+
+std::set<std::string>
+DeletionEngine::changedKeptCopies(const std::vector<DeletionRequest>& requests) {
+    std::set<std::string> changed;
+    std::set<std::string> checked;
+    for (const DeletionRequest& request : requests) {
+        for (const KeptCopy& kept : request.keptCopies) {
+            if (checked.insert(kept.path).second && FileVersion::at(kept.path) != kept.version) {
+                changed.insert(kept.path);
+            }
+        }
+    }
+    return changed;
+}
+
+// A copy goes only while every copy its group keeps is still the file the search read: one
+// edited, replaced (by a link, say) or removed since may have been the last of the content.
+// Looked at again right before the copy goes, in case it changed during the run.
+bool DeletionEngine::refusedForKeptCopy(const DeletionRequest& request,
+                                        std::set<std::string>& changed, DeletionReport& report) {
+    for (const KeptCopy& kept : request.keptCopies) {
+        if (changed.contains(kept.path) || FileVersion::at(kept.path) != kept.version) {
+            changed.insert(kept.path);
+            std::string reason(tr("“%1” changed since the search; search again."));
+            reason.replace(reason.find("%1"), 2, toValidUtf8(lastComponent(kept.path)));
+            report.failures.push_back(failure(request.path, reason));
+            return true;
+        }
+    }
+    return false;
 }
 
 void DeletionEngine::carryOut(const DeletionRequest& request, DeletionOutcome& outcome) const {

@@ -10,6 +10,7 @@
 #include "platform/Trash.hpp"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct DeletionOutcome {
 /// safety policy at the moment it is carried out, and a path that is protected then, or
 /// riskier than the request's confirmed risk, is never touched, whatever the request asks;
 /// otherwise the item is moved to the Trash or deleted
-/// outright. Nothing is ever done through a symbolic link: a link is removed or trashed as
+/// outright. A request that keeps copies (a duplicate's group) is refused, with the other
+/// requests keeping the same copies, when one of them is gone or changed since it was seen.
+/// Nothing is ever done through a symbolic link: a link is removed or trashed as
 /// the link itself, and a path with a link among its folders is refused.
 ///
 /// The engine does not write the history: its caller records the returned entries.
@@ -53,6 +56,14 @@ public:
     [[nodiscard]] const Trash& trash() const { return m_trash; }
 
 private:
+    /// The kept copies of the requests that are gone or no longer as they were seen.
+    [[nodiscard]] static std::set<std::string>
+    changedKeptCopies(const std::vector<DeletionRequest>& requests);
+    /// Refuses the request, as a failure naming the file, when a copy it keeps has changed;
+    /// adds a copy found changed now to `changed`.
+    [[nodiscard]] static bool refusedForKeptCopy(const DeletionRequest& request,
+                                                 std::set<std::string>& changed,
+                                                 DeletionReport& report);
     void carryOut(const DeletionRequest& request, DeletionOutcome& outcome) const;
     [[nodiscard]] Result<std::optional<std::string>> remove(int parentFd, const std::string& path,
                                                             Removal removal) const;

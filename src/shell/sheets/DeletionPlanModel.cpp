@@ -127,7 +127,7 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
     case Qt::DisplayRole:
         return pathText(item.name);
     case ReasonRole:
-        return QString::fromStdString(item.verdict.reason);
+        return reason(item);
     case PathRole:
     case Qt::ToolTipRole:
         return shownPath(item.path, m_locations);
@@ -140,8 +140,7 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
     case Qt::AccessibleTextRole: {
         const QModelIndex at = index(static_cast<int>(row));
         const QString text = tr("%1, %2, %3, %4")
-                                 .arg(at.data(Qt::DisplayRole).toString(),
-                                      QString::fromStdString(item.verdict.reason),
+                                 .arg(at.data(Qt::DisplayRole).toString(), reason(item),
                                       at.data(PathRole).toString(), byteText(item.size));
         const QString removal = at.data(RemovalRole).toString();
         return removal.isEmpty() ? text : tr("%1, %2").arg(text, removal);
@@ -149,6 +148,15 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
     default:
         return {};
     }
+}
+
+// A duplicate copy names the copy that stays with its content.
+QString DeletionPlanModel::reason(const PlanItem& item) const {
+    const QString verdict = QString::fromStdString(item.verdict.reason);
+    if (item.keptCopies.empty()) {
+        return verdict;
+    }
+    return tr("%1 · %2 stays").arg(verdict, shownPath(item.keptCopies.front().path, m_locations));
 }
 
 qreal DeletionPlanModel::opacity(Risk risk) const {

@@ -31,7 +31,7 @@ public:
         IsHeaderRole = Qt::UserRole + 1,
         /// int: the raw value of the row's risk.
         RiskRole,
-        /// Item rows: the verdict's reason.
+        /// Item rows: the verdict's reason; for a duplicate copy, also the copy that stays.
         ReasonRole,
         /// Item rows: the path as shown to the user.
         PathRole,
@@ -93,6 +93,7 @@ private:
     [[nodiscard]] const Group& group(Risk risk) const;
     [[nodiscard]] QVariant headerData(Risk risk, int role) const;
     [[nodiscard]] QVariant itemData(std::size_t row, const PlanItem& item, int role) const;
+    [[nodiscard]] QString reason(const PlanItem& item) const;
     [[nodiscard]] qreal opacity(Risk risk) const;
     [[nodiscard]] const QIcon& icon(std::size_t row, const PlanItem& item) const;
     void buildRows();
