@@ -7,6 +7,7 @@
 #include "inventory/KeptCopyChoice.hpp"
 #include "inventory/Recommendations.hpp"
 #include "model/DuplicateFinder.hpp"
+#include "platform/SaturatingSum.hpp"
 
 #include <QTimer>
 #include <QtGlobal>
@@ -183,25 +184,32 @@ std::int64_t AppState::smartSelectionSize() const {
     return total;
 }
 
-void AppState::cleanJunk(DeletionCompletion done) {
+// The review page is this road's confirmation, as the sheet is the others': review rules go
+// only when acknowledged there, protected ones never.
+void AppState::cleanJunk(bool includeReview, DeletionCompletion done) {
     if (m_smartPhase == SmartPhase::Scanning || m_smartPhase == SmartPhase::Cleaning) {
         return;
     }
     std::vector<DeletionRequest> requests;
+    SmartCleanRemovals removals;
     for (const JunkFinding& finding : m_junk) {
-        if (!m_smartSelection.contains(finding.id())) {
+        const Risk risk = finding.rule.risk;
+        if (!m_smartSelection.contains(finding.id()) || risk == Risk::Protected ||
+            (risk == Risk::Review && !includeReview)) {
             continue;
         }
+        const Removal removal = finding.rule.removal;
         for (const JunkItem& item : finding.items) {
-            requests.push_back(DeletionRequest{.id = Uuid::random(),
-                                               .path = item.id,
-                                               .removal = finding.rule.removal,
-                                               .confirmedRisk = finding.rule.risk});
+            requests.push_back(DeletionRequest{
+                .id = Uuid::random(), .path = item.id, .removal = removal, .confirmedRisk = risk});
+            std::int64_t& bytes = removal == Removal::Trash ? removals.trash : removals.permanent;
+            bytes = saturatingSum(bytes, std::max<std::int64_t>(item.size, 0));
         }
     }
     if (requests.empty()) {
         return;
     }
+    m_smartCleanRemovals = removals;
     setSmartPhase(SmartPhase::Cleaning);
     QElapsedTimer started;
     started.start();

@@ -204,7 +204,7 @@ private slots:
 
         const SignalRecorder recorder(state);
         std::optional<DeletionReport> report;
-        state.cleanJunk([&report](const DeletionReport& done) { report = done; });
+        state.cleanJunk(false, [&report](const DeletionReport& done) { report = done; });
         QCOMPARE(state.smartPhase(), SmartPhase::Cleaning);
         QTRY_VERIFY(report.has_value());
         QCOMPARE(
@@ -241,7 +241,7 @@ private slots:
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
-        state.cleanJunk();
+        state.cleanJunk(false);
         QSignalSpy toast(&state, &AppState::toastChanged);
         QVERIFY(toast.wait());
         QCoreApplication::sendPostedEvents();
@@ -268,7 +268,7 @@ private slots:
         state.startSmartClean();
         state.setSection(AppSection::Overview);
         state.startSmartClean();
-        state.cleanJunk();
+        state.cleanJunk(false);
         QCOMPARE(state.section(), AppSection::SmartClean);
         QCOMPARE(state.smartPhase(), SmartPhase::Scanning);
         QTRY_COMPARE(scan.arrivals(), 1);
@@ -279,8 +279,8 @@ private slots:
 
         // While cleaning: neither a second clean nor a start cleans the same items again.
         QSignalSpy toast(&state, &AppState::toastChanged);
-        state.cleanJunk();
-        state.cleanJunk();
+        state.cleanJunk(false);
+        state.cleanJunk(false);
         state.startSmartClean();
         QCOMPARE(state.smartPhase(), SmartPhase::Cleaning);
         QVERIFY(toast.wait());
@@ -301,7 +301,7 @@ private slots:
         test::AppStateAccess(state).setSmartPhase(SmartPhase::Review);
         QCOMPARE(state.smartSelectionSize(), std::int64_t{0});
         const SignalRecorder recorder(state);
-        state.cleanJunk();
+        state.cleanJunk(false);
         settleJobs();
         QCOMPARE(recorder.emitted(), QList<QByteArray>{});
     }

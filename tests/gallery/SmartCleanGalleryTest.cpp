@@ -83,7 +83,7 @@ private slots:
             f.junk.answer({caches});
             RootView* root = show(f, size);
             f.reachReview();
-            f.state().cleanJunk();
+            f.state().cleanJunk(false);
             picture(*root, "smart-cleaning-" + tag);
         }
         {
