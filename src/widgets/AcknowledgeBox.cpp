@@ -17,8 +17,9 @@ AcknowledgeBox::AcknowledgeBox(QWidget* parent)
     , m_text(new QLabel) {
     m_box->setObjectName(QStringLiteral("acknowledgeCheck"));
     m_text->setObjectName(QStringLiteral("acknowledgeText"));
+    // One line, as a check box's own text: a wrapping label would ask for the height of its
+    // narrowest layout and so make the page around it taller than it needs.
     m_text->setTextFormat(Qt::RichText);
-    m_text->setWordWrap(true);
     m_text->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

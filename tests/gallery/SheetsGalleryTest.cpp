@@ -30,7 +30,7 @@ const std::string longName =
     "Holiday recordings from the summer in the mountains, edited and exported again.mov";
 
 PlanItem planItem(const ShellFixture& f, const std::string& path, std::int64_t size,
-                  std::optional<Risk> risk = std::nullopt) {
+                  std::optional<Risk> risk = std::nullopt, Removal removal = Removal::Trash) {
     SafetyVerdict verdict = f.fixture.safety.verdict(path);
     if (risk) {
         verdict.risk = *risk;
@@ -38,8 +38,28 @@ PlanItem planItem(const ShellFixture& f, const std::string& path, std::int64_t s
     return PlanItem{PlanCandidate{.path = path,
                                   .name = std::string(lastComponent(path)),
                                   .size = size,
-                                  .removal = Removal::Trash},
+                                  .removal = removal},
                     verdict};
+}
+
+// Caches and build folders deleted outright beside downloads that go to the Trash, and a
+// duplicate copy that names the copy kept.
+std::vector<PlanItem> removalsPlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    std::vector<PlanItem> items;
+    for (int index = 0; index < 6; ++index) {
+        const std::string suffix = std::to_string(index);
+        items.push_back(planItem(f, home + "/.cache/tool-" + suffix, 734'003'200LL * (index + 1),
+                                 Risk::Safe, Removal::Permanent));
+        items.push_back(planItem(f, home + "/Downloads/installer-" + suffix + ".zip",
+                                 12'345'678LL * (index + 1), Risk::Safe));
+    }
+    PlanItem copy = planItem(f, home + "/Downloads/" + longName, 2'147'483'648, Risk::Safe);
+    copy.keptCopies = {KeptCopy{.path = home + "/Movies/Holidays/" + longName}};
+    items.push_back(std::move(copy));
+    items.push_back(planItem(f, home + longFolder + "/node_modules", 48'000'000'000, Risk::Review,
+                             Removal::Permanent));
+    return items;
 }
 
 // Safe caches, review items with long names and paths, and protected folders; many of each.
@@ -99,6 +119,7 @@ private slots:
         QTest::newRow("mixed") << "mixed" << false << false;
         QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true;
         QTest::newRow("protected") << "protected" << false << false;
+        QTest::newRow("removals-mixed") << "removals" << false << false;
     }
 
     void deletionSheet() {
@@ -110,7 +131,9 @@ private slots:
         f.makeState();
         f.state->requestDeletion(QStringLiteral("Delete 74 Items from Downloads, Projects and the "
                                                 "Developer Folders"),
-                                 plan == "mixed" ? mixedPlan(f) : protectedPlan(f));
+                                 plan == "mixed"      ? mixedPlan(f)
+                                 : plan == "removals" ? removalsPlan(f)
+                                                      : protectedPlan(f));
         f.show(new QWidget, {1200, 900});
         auto* sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());
         sheet->open();

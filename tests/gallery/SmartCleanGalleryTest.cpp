@@ -3,7 +3,9 @@
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 
+#include <QCheckBox>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -68,6 +70,21 @@ private slots:
             RootView* root = show(f, size);
             f.reachReview();
             picture(*root, "smart-review-" + tag);
+        }
+        {
+            // Rules to review chosen: the page asks for the acknowledgement, then cleans.
+            SmartCleanFixture f;
+            f.shell.services.delays.smartCleanFloor = 1h;
+            f.junk.answer(everyGroup(f));
+            RootView* root = show(f, size);
+            f.state().setSmartSelection({"user-caches", "dot-cache", "old-installers"});
+            f.reachReview();
+            picture(*root, "smart-review-to-acknowledge-" + tag);
+            auto* acknowledgement = root->findChild<AcknowledgeBox*>("reviewAcknowledgement");
+            acknowledgement->box()->click();
+            picture(*root, "smart-review-acknowledged-" + tag);
+            f.state().cleanJunk(true);
+            picture(*root, "smart-cleaning-mixed-" + tag);
         }
         {
             SmartCleanFixture f;

@@ -95,7 +95,11 @@ void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QMod
                                             -verticalPadding);
     const QRect icon(area.left(), area.center().y() - iconSize / 2 + 1, iconSize, iconSize);
     index.data(Qt::DecorationRole).value<QIcon>().paint(&painter, icon);
-    const int sizeWidth = paintSize(painter, option, area, index);
+    // The sizes take one column's width, so what stands beside them lines up from row to row.
+    const int sizeWidth =
+        std::max(paintSize(painter, option, area, index),
+                 Typography::textWidth(Typography::font(TextStyle::Body, Digits::Tabular),
+                                       QStringLiteral("000.00 MB")));
     QRect line = area.adjusted(iconSize + spacing, 0, -(sizeWidth + spacing), 0);
     line = drawLine(painter, line, TextStyle::Body, Theme::foreground(option, Tone::Primary),
                     index.data().toString(), Qt::ElideRight);
