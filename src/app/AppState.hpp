@@ -314,12 +314,13 @@ public:
 
     /// Finds the artefact folders of the current scan, then the developer junk items,
     /// unsorted: the candidates are copied from the tree here, their tools' marks are read on
-    /// a worker, and `done` is told unless `context` has gone by then. Returns at once.
-    void findDeveloperArtefacts(QObject* context, ArtefactsCompletion done) const;
+    /// a worker, and `done` is told unless `context` or this state has gone by then. Returns
+    /// at once.
+    void findDeveloperArtefacts(QObject* context, ArtefactsCompletion done);
     /// Builds the overview's recommendation cards over the current scan and junk, largest
-    /// first, once the developer artefacts are found; `done` is told unless `context` has
-    /// gone by then. Returns at once.
-    void buildRecommendations(QObject* context, RecommendationsCompletion done) const;
+    /// first, once the developer artefacts are found; `done` is told unless `context` or this
+    /// state has gone by then. Returns at once.
+    void buildRecommendations(QObject* context, RecommendationsCompletion done);
     /// Carries out a card's action: starts the smart clean, asks to delete the card's items
     /// with verdicts computed now, shows a section, or shows the large files with the card's
     /// filter. An explorer chain is applied only while the scan it was built from is still

@@ -302,19 +302,25 @@ std::vector<std::pair<StorageBucket, std::int64_t>> AppState::overviewCompositio
     return composition;
 }
 
-void AppState::findDeveloperArtefacts(QObject* context, ArtefactsCompletion done) const {
+// The answer goes to `context`, which may reach back into this state: it is told only while
+// both are alive.
+void AppState::findDeveloperArtefacts(QObject* context, ArtefactsCompletion done) {
     runInBackground(
-        context,
+        this,
         [search = prepareArtefactSearch(m_scan.get(), m_junk, m_services.locations)]() mutable {
             return finishArtefactSearch(std::move(search));
         },
-        std::move(done));
+        [guard = QPointer<QObject>(context), done = std::move(done)](std::vector<DevItem> items) {
+            if (guard) {
+                done(std::move(items));
+            }
+        });
 }
 
 // The cards are built from the scan and junk of the moment they were asked for, held by the
 // continuation, which may run after this state is gone; a caller that hears of a newer scan
 // or junk asks again.
-void AppState::buildRecommendations(QObject* context, RecommendationsCompletion done) const {
+void AppState::buildRecommendations(QObject* context, RecommendationsCompletion done) {
     findDeveloperArtefacts(context, [scan = m_scan, junk = m_junk, locations = m_services.locations,
                                      now = m_services.clock.now(),
                                      done = std::move(done)](std::vector<DevItem> items) {
