@@ -13,7 +13,6 @@
 #include "analysis/LargestFolders.hpp"
 #include "analysis/OverviewView.hpp"
 #include "app/AppState.hpp"
-#include "inventory/Recommendations.hpp"
 #include "shell/SystemServices.hpp"
 #include "support/app/AppStateAccess.hpp"
 
@@ -45,11 +44,8 @@ void measure(const char* label, std::int64_t packageFileSize, int runs, AppState
 
     bench::printTimes("composition", runs, [&] { return Composition::of(state).entries.size(); });
     bench::printTimes("largestFolders", runs, [&] { return largestFolders(*scan->root).size(); });
-    bench::printTimes("buildRecommendations", runs, [&] {
-        return buildRecommendations(state.scan(), state.junk(), {}, state.services().locations,
-                                    state.services().clock.now())
-            .size();
-    });
+    bench::printTimes("buildRecommendations", runs,
+                      [&] { return state.buildRecommendations({}).size(); });
     // Each run publishes the result anew, as a finished scan does; the page drops its column
     // and builds the next one, laid out for the window.
     bench::printTimes("whole page rebuilt", runs, [&] {

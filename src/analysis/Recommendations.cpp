@@ -67,15 +67,22 @@ void Recommendations::showEvent(QShowEvent* event) {
     }
 }
 
-// The developer artefacts behind one card are confirmed on the disk, so the cards come back
-// from a worker; only the latest request's are shown.
+// The developer artefacts behind one card are confirmed on the disk by a worker, so the cards
+// show at once with those found last, then again with those of now when that changes them;
+// only the latest search counts.
 void Recommendations::rebuildRows() {
-    m_state.buildRecommendations(
-        this, [this, request = ++m_requests](std::vector<Recommendation> recommendations) {
-            if (request == m_requests) {
-                showRows(std::move(recommendations));
-            }
-        });
+    showRows(m_state.buildRecommendations(m_developerItems));
+    m_state.findDeveloperArtefacts(this, [this, search = ++m_searches](std::vector<DevItem> items) {
+        if (search != m_searches) {
+            return;
+        }
+        m_developerItems = std::move(items);
+        std::vector<Recommendation> recommendations =
+            m_state.buildRecommendations(m_developerItems);
+        if (recommendations != *m_recommendations) {
+            showRows(std::move(recommendations));
+        }
+    });
 }
 
 void Recommendations::showRows(std::vector<Recommendation> recommendations) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/DevItem.hpp"
 #include "inventory/Recommendation.hpp"
 #include "widgets/Card.hpp"
 
@@ -22,9 +23,10 @@ class WrappingLabel;
 /// title; with nothing to list and no search running, it says so.
 ///
 /// Each time it comes on screen it starts the junk search, unless findings are held or a
-/// search runs already. The rows are asked for when the card is built and again when the
-/// junk findings change, and made when the cards come back (`rowsShown`); loading flags only
-/// show or hide the spinner and the empty text.
+/// search runs already. The rows are made when the card is built and again when the junk
+/// findings change, and once more when the developer artefacts confirmed on a worker change
+/// them (`rowsShown` tells each time); loading flags only show or hide the spinner and the
+/// empty text.
 class Recommendations : public Card {
     Q_OBJECT
 
@@ -61,8 +63,10 @@ private:
     ActivitySpinner* m_spinner;
     WrappingLabel* m_empty;
     QVBoxLayout* m_list;
-    // Rises with each request for cards, so that only the latest are shown.
-    std::uint64_t m_requests = 0;
+    // The developer artefacts of the last search, and a count of searches, so that only the
+    // latest one's are used.
+    std::vector<DevItem> m_developerItems;
+    std::uint64_t m_searches = 0;
 };
 
 } // namespace dorvale

@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -309,18 +310,16 @@ public:
 
     /// Told on the GUI thread with the developer artefacts found.
     using ArtefactsCompletion = std::function<void(std::vector<DevItem>)>;
-    /// Told on the GUI thread with the overview's cards.
-    using RecommendationsCompletion = std::function<void(std::vector<Recommendation>)>;
 
     /// Finds the artefact folders of the current scan, then the developer junk items,
     /// unsorted: the candidates are copied from the tree here, their tools' marks are read on
     /// a worker, and `done` is told unless `context` or this state has gone by then. Returns
     /// at once.
     void findDeveloperArtefacts(QObject* context, ArtefactsCompletion done);
-    /// Builds the overview's recommendation cards over the current scan and junk, largest
-    /// first, once the developer artefacts are found; `done` is told unless `context` or this
-    /// state has gone by then. Returns at once.
-    void buildRecommendations(QObject* context, RecommendationsCompletion done);
+    /// The overview's recommendation cards over the current scan and junk and the developer
+    /// artefacts found (`findDeveloperArtefacts`), largest first. Touches no disk.
+    [[nodiscard]] std::vector<Recommendation>
+    buildRecommendations(std::span<const DevItem> developerItems) const;
     /// Carries out a card's action: starts the smart clean, asks to delete the card's items
     /// with verdicts computed now, shows a section, or shows the large files with the card's
     /// filter. An explorer chain is applied only while the scan it was built from is still

@@ -317,15 +317,10 @@ void AppState::findDeveloperArtefacts(QObject* context, ArtefactsCompletion done
         });
 }
 
-// The cards are built from the scan and junk of the moment they were asked for, held by the
-// continuation, which may run after this state is gone; a caller that hears of a newer scan
-// or junk asks again.
-void AppState::buildRecommendations(QObject* context, RecommendationsCompletion done) {
-    findDeveloperArtefacts(context, [scan = m_scan, junk = m_junk, locations = m_services.locations,
-                                     now = m_services.clock.now(),
-                                     done = std::move(done)](std::vector<DevItem> items) {
-        done(dorvale::buildRecommendations(scan, junk, items, locations, now));
-    });
+std::vector<Recommendation>
+AppState::buildRecommendations(std::span<const DevItem> developerItems) const {
+    return dorvale::buildRecommendations(m_scan, m_junk, developerItems, m_services.locations,
+                                         m_services.clock.now());
 }
 
 void AppState::perform(const RecommendationAction& action) {

@@ -405,11 +405,8 @@ private slots:
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
-        std::vector<Recommendation> cards;
-        QObject context;
-        state.buildRecommendations(&context,
-                                   [&cards](std::vector<Recommendation> built) { cards = built; });
-        QTRY_COMPARE(cards.size(), std::size_t{1});
+        const std::vector<Recommendation> cards = state.buildRecommendations({});
+        QCOMPARE(cards.size(), std::size_t{1});
         QCOMPARE(cards.front().id, std::string("trash"));
 
         state.perform(cards.front().action);

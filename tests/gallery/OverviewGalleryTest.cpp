@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace dorvale {
 
 namespace {
@@ -79,8 +81,10 @@ private slots:
             {test::ChosenJunk::finding(f.fixture.locations, "user-caches", 40, 90'000'000),
              test::ChosenJunk::finding(f.fixture.locations, "trash", 3, 700'000'000)});
         access.setScan(homeScan(f), ScanTarget::home());
-        // The cards come back once the artefacts' marks are read.
-        QTRY_VERIFY(!root->findChild<Recommendations*>()->rows().empty());
+        // The developer artefacts' card comes once their marks are read.
+        QTRY_VERIFY(
+            std::ranges::any_of(root->findChild<Recommendations*>()->recommendations(),
+                                [](const Recommendation& card) { return card.id == "dev"; }));
         test::finishAnimations(*root);
         picture(*root, "overview-" + tag);
 
