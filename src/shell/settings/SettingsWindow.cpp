@@ -55,7 +55,7 @@ SettingsWindow::SettingsWindow(AppState& state, QWidget* parent)
 // The pane keeps its tab's symbol in its "symbol" property.
 void SettingsWindow::addPane(QWidget* pane, const QString& symbol, const QString& title) {
     pane->setProperty("symbol", symbol);
-    m_tabs->addTab(pane, Symbols::icon(symbol), title);
+    m_tabs->addTab(pane, Symbols::icon(symbol, QPalette::WindowText), title);
 }
 
 void SettingsWindow::present() {
