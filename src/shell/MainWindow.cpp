@@ -35,8 +35,9 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dorvale"));
     setCentralWidget(m_root);
-    makeApplicationMenu();
     makeScanMenu();
+    makeEditMenu();
+    makeHelpMenu();
     fitMinimumToScreen();
     // F10 opens the first menu, as it does in the desktop's own programs; Alt and the
     // underlined letters work through the menu bar itself.
@@ -45,23 +46,8 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
             [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
-void MainWindow::makeApplicationMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Dorvale"));
-    menu->setObjectName(QStringLiteral("applicationMenu"));
-    connect(addCommand(*menu, tr("&About Dorvale"), "aboutAction"), &QAction::triggered, this,
-            &MainWindow::showAbout);
-    connect(addCommand(*menu, tr("Check for &Updates…"), "checkForUpdatesAction"),
-            &QAction::triggered, this, &MainWindow::checkForUpdates);
-    menu->addSeparator();
-    connect(addCommand(*menu, tr("&Settings…"), "settingsAction",
-                       QKeySequence(Qt::CTRL | Qt::Key_Comma)),
-            &QAction::triggered, this, &MainWindow::settingsRequested);
-    menu->addSeparator();
-    connect(
-        addCommand(*menu, tr("&Quit Dorvale"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
-        &QAction::triggered, this, &MainWindow::quitRequested);
-}
-
+// The desktop's own layout: the scan commands and Quit under the first menu, Settings under
+// Edit, About under Help.
 void MainWindow::makeScanMenu() {
     QMenu* menu = menuBar()->addMenu(tr("&Scan"));
     menu->setObjectName(QStringLiteral("scanMenu"));
@@ -75,9 +61,31 @@ void MainWindow::makeScanMenu() {
                        QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, m_root->scanToolbar(), &ScanToolbar::chooseFolder);
     menu->addSeparator();
-    connect(addCommand(*menu, tr("&Quick Clean"), "quickCleanAction",
+    connect(addCommand(*menu, tr("Quick &Clean"), "quickCleanAction",
                        QKeySequence(Qt::CTRL | Qt::Key_1)),
             &QAction::triggered, this, [this] { m_state.setSection(AppSection::SmartClean); });
+    menu->addSeparator();
+    connect(
+        addCommand(*menu, tr("&Quit Dorvale"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+        &QAction::triggered, this, &MainWindow::quitRequested);
+}
+
+void MainWindow::makeEditMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Edit"));
+    menu->setObjectName(QStringLiteral("editMenu"));
+    connect(addCommand(*menu, tr("&Settings…"), "settingsAction",
+                       QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+            &QAction::triggered, this, &MainWindow::settingsRequested);
+}
+
+void MainWindow::makeHelpMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Help"));
+    menu->setObjectName(QStringLiteral("helpMenu"));
+    connect(addCommand(*menu, tr("Check for &Updates…"), "checkForUpdatesAction"),
+            &QAction::triggered, this, &MainWindow::checkForUpdates);
+    menu->addSeparator();
+    connect(addCommand(*menu, tr("&About Dorvale"), "aboutAction"), &QAction::triggered, this,
+            &MainWindow::showAbout);
 }
 
 QMessageBox* MainWindow::message(const QString& name) {

@@ -10,12 +10,12 @@ namespace dorvale {
 class AppState;
 class RootView;
 
-/// The main window: `RootView` under the application's menus. The "Dorvale" menu holds
-/// "About Dorvale", "Check for Updates…", "Settings…" (Ctrl+,) and "Quit Dorvale" (Ctrl+Q);
-/// the "Scan" menu holds "Scan Entire Disk" (Ctrl+R), "Scan Home Folder" (Ctrl+Shift+R),
-/// "Scan Folder…" (Ctrl+O, the toolbar's folder picker) and "Quick Clean" (Ctrl+1), which
-/// only shows the smart clean's section. Every menu and command has an underlined letter,
-/// and F10 opens the first menu.
+/// The main window: `RootView` under the application's menus, laid out as this desktop's
+/// programs lay theirs out. The "Scan" menu holds "Scan Entire Disk" (Ctrl+R), "Scan Home
+/// Folder" (Ctrl+Shift+R), "Scan Folder…" (Ctrl+O, the toolbar's folder picker), "Quick
+/// Clean" (Ctrl+1), which only shows the smart clean's section, and "Quit Dorvale" (Ctrl+Q);
+/// "Edit" holds "Settings…" (Ctrl+,); "Help" holds "Check for Updates…" and "About Dorvale".
+/// Every menu and command has an underlined letter, and F10 opens the first menu.
 ///
 /// Its content is at least 1040 × 680 where the screen's free area holds that with the
 /// window's frame and menus; on a smaller or scaled screen the minimum shrinks to fit it.
@@ -49,8 +49,9 @@ protected:
 private:
     void followScreen(QScreen* screen);
     void fitMinimumToScreen();
-    void makeApplicationMenu();
     void makeScanMenu();
+    void makeEditMenu();
+    void makeHelpMenu();
     /// A message over the window that goes away when closed.
     [[nodiscard]] QMessageBox* message(const QString& name);
 
