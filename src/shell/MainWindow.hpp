@@ -17,8 +17,9 @@ class RootView;
 /// "Edit" holds "Settings…" (Ctrl+,); "Help" holds "Check for Updates…" and "About Dorvale".
 /// Every menu and command has an underlined letter, and F10 opens the first menu.
 ///
-/// Its content is at least 1040 × 680 where the screen's free area holds that with the
-/// window's frame and menus; on a smaller or scaled screen the minimum shrinks to fit it.
+/// With its menus it is at least 1040 × 680 where the screen's free area holds that with the
+/// window's frame; on a smaller or scaled screen the minimum shrinks to fit it. It opens
+/// inside the screen's free area, frame included.
 ///
 /// It is deleted when closed; the application makes a new one to open it again. The first
 /// time a window is shown it starts the background services, which keep their one timer
@@ -49,6 +50,7 @@ protected:
 private:
     void followScreen(QScreen* screen);
     void fitMinimumToScreen();
+    void keepInside(const QSize& frame);
     void makeScanMenu();
     void makeEditMenu();
     void makeHelpMenu();
@@ -58,6 +60,7 @@ private:
     AppState& m_state;
     RootView* m_root;
     bool m_started = false;
+    bool m_placed = false;
     QMetaObject::Connection m_screenWatch;
 };
 

@@ -146,13 +146,14 @@ private slots:
         MainWindow& window = run.window();
         QVERIFY(window.isVisible());
         QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-        // The offscreen screen is 800 × 800: the content's 1040 points of width do not fit
-        // it, so the least width shrinks to what the window's frame leaves; its 680 points of
-        // height do, and are kept.
+        // The offscreen screen is 800 × 800: the least window's 1040 points of width do not
+        // fit it, so the least width shrinks to what the window's frame leaves; its 680 points
+        // of height, menus included, do, and are kept.
         const QRect room = window.screen()->availableGeometry();
         QCOMPARE(room.size(), QSize(800, 800));
         const QSize frame = window.frameGeometry().size() - window.geometry().size();
-        QCOMPARE(window.rootView()->minimumSize(), QSize(room.width() - frame.width(), 680));
+        QCOMPARE(window.rootView()->minimumSize(),
+                 QSize(room.width() - frame.width(), 680 - window.menuBar()->sizeHint().height()));
         QVERIFY(window.minimumSizeHint().width() + frame.width() <= room.width());
         // The desktop's layout: the scan commands and Quit under the first menu, Settings
         // under Edit, About under Help.
