@@ -407,6 +407,12 @@ private slots:
         run.action("settingsAction")->trigger();
         QCOMPARE(app.settingsWindow(), settings);
 
+        // Centred over the main window, on the screen.
+        const QRect room = settings->screen()->availableGeometry();
+        QVERIFY(room.contains(settings->frameGeometry()));
+        QVERIFY((settings->frameGeometry().center() - app.mainWindow()->frameGeometry().center())
+                    .manhattanLength() <= 2);
+
         auto* menuBar = settings->findChild<QCheckBox*>("menuBarBox");
         QVERIFY(menuBar->isChecked());
         menuBar->click();
@@ -416,6 +422,23 @@ private slots:
         app.mainWindow()->close();
         QTRY_COMPARE(app.mainWindow(), nullptr);
         QVERIFY(quitsWithin(10s, [settings] { settings->close(); }));
+    }
+
+    // Over a main window that reaches past the screen's corner, the settings window opens as
+    // near its centre as the screen's free area allows, wholly on screen.
+    void theSettingsWindowOpensOnScreen() {
+        AppRun run;
+        DorvaleApp& app = run.start();
+        MainWindow& window = run.window();
+        const QRect room = window.screen()->availableGeometry();
+        window.move(room.bottomRight() - QPoint(200, 150));
+        QTRY_VERIFY(window.frameGeometry().topLeft() == room.bottomRight() - QPoint(200, 150));
+        run.action("settingsAction")->trigger();
+        SettingsWindow* settings = app.settingsWindow();
+        QVERIFY(settings->isVisible());
+        QVERIFY(room.contains(settings->frameGeometry()));
+        QCOMPARE(settings->frameGeometry().bottomRight(), room.bottomRight());
+        settings->close();
     }
 
     // About shows the program's own icon, its name, version and purpose, each on one line.
