@@ -231,7 +231,8 @@ TEST(Scanner, ReportsProgressAtMostEveryIntervalOnWholeThousands) {
 
     const auto reportsWith = [&](double step) {
         const SteppingClock clock(step);
-        Scanner scanner(Locations::inside(fixture.root()), clock);
+        // One thread, so the clock's readings come in the walk's own order.
+        Scanner scanner(Locations::inside(fixture.root()), clock, 1);
         std::vector<ScanProgressSnapshot> reports;
         const auto result = scanner.scan(
             fixture.root(), {}, [&](const auto& snapshot) { reports.push_back(snapshot); });
@@ -261,7 +262,7 @@ TEST(Scanner, CancelStopsAtTheNextFolderAndStays) {
     FixtureTree fixture;
     fixture.file("sub/file", "x");
     const SteppingClock clock(1.0);
-    Scanner scanner(Locations::inside(fixture.root()), clock);
+    Scanner scanner(Locations::inside(fixture.root()), clock, 1);
 
     int reports = 0;
     const auto cancelled = scanner.scan(fixture.root(), {}, [&](const ScanProgressSnapshot&) {
