@@ -270,7 +270,7 @@ QWidget* AppsView::makeContent() {
            "~/.local/bin and ~/AppImages); apps of the system’s package manager are not "
            "listed."));
     empty->setObjectName(QStringLiteral("emptyState"));
-    m_content->addWidget(empty);
+    m_content->addWidget(withPageMargins(empty));
     return m_content;
 }
 

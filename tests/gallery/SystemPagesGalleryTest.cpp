@@ -65,9 +65,15 @@ void writeLaunchItems(test::ShellFixture& shell) {
 
 void writeSystemData(test::ShellFixture& shell) {
     test::FixtureTree& tree = shell.fixture.tree;
-    tree.allocatedFile("private/var/log/system.log", 2'000'000);
-    tree.allocatedFile("Library/Caches/shared.db", 900'000);
-    tree.allocatedFile("private/var/vm/swapfile0", 4'000'000);
+    tree.allocatedFile("var/log/journal/system.journal", 2'000'000);
+    tree.allocatedFile("var/cache/fontconfig/shared.db", 900'000);
+    tree.allocatedFile("var/cache/apt/archives/tool_1.0_amd64.deb", 3'000'000);
+    tree.allocatedFile("var/lib/flatpak/runtime/org.example.Platform/files", 1'500'000);
+    tree.allocatedFile("var/tmp/session", 40'000);
+    tree.allocatedFile("swapfile", 4'000'000);
+    tree.file("proc/swaps",
+              "Filename Type Size Used Priority\n" + tree.path("swapfile") + " file 4000 0 -2\n");
+    tree.allocatedFile("Users/a/.local/share/containers/storage/overlay/layer", 600'000);
     shell.fixture.processes.respond("/usr/bin/tmutil", {"listlocalsnapshots", "/"},
                                     "com.apple.TimeMachine.2024-05-01-101500.local\n"
                                     "com.apple.TimeMachine.2024-05-01-111500.local\n"
@@ -91,12 +97,16 @@ private slots:
 
     void pages_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void pages() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         for (const bool filled : {true, false}) {
             const QString form = filled ? QString() : QStringLiteral("empty-");
@@ -105,7 +115,7 @@ private slots:
                 if (filled) {
                     writeLaunchItems(shell);
                 }
-                RootView* root = show(shell, AppSection::LoginItems, size);
+                RootView* root = show(shell, AppSection::LoginItems, size, dark);
                 auto* view = root->findChild<LoginItemsView*>();
                 QTRY_VERIFY(!view->isLoading());
                 if (filled) {
@@ -119,7 +129,7 @@ private slots:
                 if (filled) {
                     writeSystemData(shell);
                 }
-                RootView* root = show(shell, AppSection::SystemData, size);
+                RootView* root = show(shell, AppSection::SystemData, size, dark);
                 auto* view = root->findChild<SystemDataView*>();
                 QTRY_VERIFY(!view->isLoading());
                 if (filled) {
@@ -137,9 +147,14 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(test::ShellFixture& shell, AppSection section, const QSize& size) {
+    static RootView* show(test::ShellFixture& shell, AppSection section, const QSize& size,
+                          bool dark) {
         shell.makeState().setSection(section);
-        RootView* root = shell.show(new RootView(*shell.state), size);
+        auto* view = new RootView(*shell.state);
+        if (dark) {
+            view->setPalette(test::darkPalette());
+        }
+        RootView* root = shell.show(view, size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(shell.window.get());
         return root;
     }
