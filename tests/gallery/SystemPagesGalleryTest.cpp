@@ -3,6 +3,7 @@
 #include "cleanup/SystemDataView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
+#include "support/AppPackageFixtures.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 
@@ -65,15 +66,7 @@ void writeLaunchItems(test::ShellFixture& shell) {
 
 void writeSystemData(test::ShellFixture& shell) {
     test::FixtureTree& tree = shell.fixture.tree;
-    tree.allocatedFile("var/log/journal/system.journal", 2'000'000);
-    tree.allocatedFile("var/cache/fontconfig/shared.db", 900'000);
-    tree.allocatedFile("var/cache/apt/archives/tool_1.0_amd64.deb", 3'000'000);
-    tree.allocatedFile("var/lib/flatpak/runtime/org.example.Platform/files", 1'500'000);
-    tree.allocatedFile("var/tmp/session", 40'000);
-    tree.allocatedFile("swapfile", 4'000'000);
-    tree.file("proc/swaps",
-              "Filename Type Size Used Priority\n" + tree.path("swapfile") + " file 4000 0 -2\n");
-    tree.allocatedFile("Users/a/.local/share/containers/storage/overlay/layer", 600'000);
+    test::writeSystemPlaces(tree);
     shell.fixture.processes.respond("/usr/bin/tmutil", {"listlocalsnapshots", "/"},
                                     "com.apple.TimeMachine.2024-05-01-101500.local\n"
                                     "com.apple.TimeMachine.2024-05-01-111500.local\n"

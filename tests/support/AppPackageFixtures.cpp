@@ -68,4 +68,16 @@ std::string appImage(FixtureTree& tree, std::string_view relative, std::int64_t 
     return path;
 }
 
+void writeSystemPlaces(FixtureTree& tree) {
+    tree.allocatedFile("swapfile", 4'000'000);
+    tree.file("proc/swaps",
+              "Filename Type Size Used Priority\n" + tree.path("swapfile") + " file 4000 0 -2\n");
+    tree.allocatedFile("var/tmp/session", 40'000);
+    tree.allocatedFile("var/cache/apt/archives/tool_1.0_amd64.deb", 3'000'000);
+    tree.allocatedFile("var/cache/fontconfig/fonts.cache", 900'000);
+    tree.allocatedFile("var/log/journal/system.journal", 2'000'000);
+    tree.allocatedFile("var/lib/flatpak/runtime/org.example.Platform/files", 1'500'000);
+    tree.allocatedFile("Users/a/.local/share/containers/storage/overlay/layer", 600'000);
+}
+
 } // namespace dorvale::test

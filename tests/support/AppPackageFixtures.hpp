@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// Builds the files that Flatpak, snapd and AppImages leave on a system, inside a fixture.
+// Builds the files that Flatpak, snapd and AppImages leave on a system, and the system's own
+// data, inside a fixture.
 namespace dorvale::test {
 
 /// A Flatpak application to deploy.
@@ -37,5 +38,10 @@ std::string mountSnap(FixtureTree& tree, std::string_view name, std::string_view
 
 /// A file carrying the type 2 AppImage mark, of `bytes` allocated bytes.
 std::string appImage(FixtureTree& tree, std::string_view relative, std::int64_t bytes = 8192);
+
+/// What a system keeps as its own data, where System Data looks for it: a swap file named in
+/// proc/swaps, temporary files, package downloads, a shared cache, the journal, a Flatpak
+/// runtime and container storage.
+void writeSystemPlaces(FixtureTree& tree);
 
 } // namespace dorvale::test

@@ -130,13 +130,7 @@ void writePackagesAndSystemPlaces(test::FixtureTree& tree) {
     test::mountSnap(tree, "chat", "1.4", "Chat");
     test::appImage(tree, "Users/a/Applications/Krita-5.2.2-x86_64.AppImage");
     tree.allocatedFile("Users/a/.var/app/org.example.Removed/data/library.db", 409'600);
-    tree.allocatedFile("var/log/journal/system.journal", 2'000'000);
-    tree.allocatedFile("var/cache/apt/archives/tool_1.0_amd64.deb", 3'000'000);
-    tree.allocatedFile("var/cache/fontconfig/fonts.cache", 90'000);
-    tree.allocatedFile("var/tmp/session", 40'000);
-    tree.allocatedFile("swapfile", 4'000'000);
-    tree.file("proc/swaps",
-              "Filename Type Size Used Priority\n" + tree.path("swapfile") + " file 4000 0 -2\n");
+    test::writeSystemPlaces(tree);
 }
 
 } // namespace
