@@ -247,7 +247,10 @@ public:
                          RestoreFeedback feedback = RestoreFeedback::Toast);
     /// Empties the deletion history and saves it; the items stay where they are.
     void clearHistory();
-    /// Asks to delete the application's bundle and its data in the Library, all to the Trash.
+    /// Asks to uninstall the application and delete its data, all in one plan: a bundle or an
+    /// AppImage and its data go to the Trash; a Flatpak application or a snap is removed by
+    /// its installer when the plan is confirmed, and only after that does its data go to the
+    /// Trash. A running application's row is protected.
     void uninstall(const InstalledApp& app);
 
     // Inventories, junk, duplicates and the smart clean.
@@ -409,6 +412,12 @@ private:
     static bool keepLiveCopies(std::vector<DuplicateGroup>& groups);
     /// The end of a deletion run, on the GUI thread.
     void finishDeletion(DeletionOutcome outcome, bool silently, const DeletionCompletion& done);
+    /// Has the installer remove `app` on a worker, then, once it has, runs `data`.
+    void runUninstall(PlanItem app, std::vector<DeletionRequest> data);
+    void finishUninstall(const PlanItem& app, const std::vector<DeletionRequest>& data,
+                         const ProcessOutcome& outcome);
+    [[nodiscard]] static QString uninstallFailure(const ProcessOutcome& outcome,
+                                                  const QString& installer);
     // Nothing when the entry was restored, otherwise why it was not.
     [[nodiscard]] std::optional<QString> restoreEntry(const HistoryEntry& entry);
     void searchLeftovers();

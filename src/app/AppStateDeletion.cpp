@@ -5,7 +5,9 @@
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
 #include "app/RunInBackground.hpp"
+#include "inventory/AppInventory.hpp"
 #include "platform/Paths.hpp"
+#include "platform/Text.hpp"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -107,6 +109,35 @@ std::vector<PlanItem> withVerdicts(const SafetyPolicy& safety,
     return items;
 }
 
+std::string installerName(AppPackaging packaging) {
+    return packaging == AppPackaging::Snap ? "Snap" : "Flatpak";
+}
+
+// A running application is never removed under it; one its installer removes asks for the
+// same review as a bundle does; an AppImage, a plain file, keeps the verdict of its path.
+SafetyVerdict packagedAppVerdict(const InstalledApp& app, const Workspace& workspace,
+                                 const PlanItem& item) {
+    const auto listed = [](const std::vector<std::string>& list, const std::string& key) {
+        return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    const bool running =
+        app.packaging == AppPackaging::AppImage
+            ? listed(workspace.runningPrograms(), app.path)
+            : app.bundleID && listed(workspace.runningBundleIdentifiers(), *app.bundleID);
+    if (running) {
+        return SafetyVerdict{
+            .risk = Risk::Protected,
+            .reason = AppState::tr("The app is open. Quit it before removing it.").toStdString()};
+    }
+    if (item.installer) {
+        return SafetyVerdict{.risk = Risk::Review,
+                             .reason = AppState::tr("Application. Its installer removes it with "
+                                                    "everything it installed.")
+                                           .toStdString()};
+    }
+    return item.verdict;
+}
+
 template <typename Paths>
 std::unordered_set<std::string> normalizedPaths(const Paths& paths) {
     std::unordered_set<std::string> result;
@@ -164,18 +195,103 @@ void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
     }
     const bool permanent = permanentDelete();
     std::vector<DeletionRequest> requests;
+    std::optional<PlanItem> uninstalled;
     for (const PlanItem& item : m_plan->items) {
         const Risk risk = item.verdict.risk;
-        if (risk == Risk::Safe || (risk == Risk::Review && includeReview)) {
-            requests.push_back(
-                DeletionRequest{.id = Uuid::random(),
-                                .path = item.path,
-                                .removal = permanent ? Removal::Permanent : item.removal,
-                                .confirmedRisk = risk});
+        if (risk != Risk::Safe && (risk != Risk::Review || !includeReview)) {
+            continue;
         }
+        // An application its installer removes is never a file request of its own.
+        if (item.installer) {
+            if (!uninstalled) {
+                uninstalled = item;
+            }
+            continue;
+        }
+        requests.push_back(DeletionRequest{.id = Uuid::random(),
+                                           .path = item.path,
+                                           .removal = permanent ? Removal::Permanent : item.removal,
+                                           .confirmedRisk = risk});
     }
     setPlan(std::nullopt);
+    if (uninstalled) {
+        runUninstall(std::move(*uninstalled), std::move(requests));
+        return;
+    }
     runDeletion(std::move(requests), false);
+}
+
+// The installer runs first, on a worker and for as long as it takes: a system installation
+// may wait for the user's authorisation. Only once it has removed the application does its
+// data go; when it fails, the data stays where it is, since the application still uses it.
+void AppState::runUninstall(PlanItem app, std::vector<DeletionRequest> data) {
+    const QString name = QString::fromStdString(app.name);
+    setToast(Toast{.id = Uuid::random(),
+                   .message = tr("Uninstalling %1…").arg(name),
+                   .detail = {},
+                   .undoable = {}});
+    std::vector<std::string> command = app.installer->command;
+    runInBackground(
+        this,
+        [processes = &m_services.processes, command = std::move(command)] {
+            return processes->runCapturing(
+                command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+        },
+        [this, app = std::move(app), data = std::move(data)](const ProcessOutcome& outcome) {
+            finishUninstall(app, data, outcome);
+        });
+}
+
+void AppState::finishUninstall(const PlanItem& app, const std::vector<DeletionRequest>& data,
+                               const ProcessOutcome& outcome) {
+    const QString name = QString::fromStdString(app.name);
+    const QString installer = QString::fromStdString(app.installer->installer);
+    if (!outcome.started || outcome.exitStatus != 0) {
+        const QString reason = uninstallFailure(outcome, installer);
+        m_failures = {DeletionFailure{
+            .id = Uuid::random(), .path = app.path, .reason = reason.toStdString()}};
+        m_toast = Toast{.id = Uuid::random(),
+                        .message = tr("%1 couldn’t uninstall %2").arg(installer, name),
+                        .detail = tr("%1 Its data was left where it is.").arg(reason),
+                        .undoable = {}};
+        emit toastChanged();
+        emit failuresChanged();
+        return;
+    }
+    if (std::erase_if(m_apps,
+                      [&app](const InstalledApp& listed) { return listed.path == app.path; }) > 0) {
+        emit appsChanged();
+    }
+    if (data.empty()) {
+        setToast(Toast{.id = Uuid::random(),
+                       .message = tr("%1 uninstalled").arg(name),
+                       .detail = {},
+                       .undoable = {}});
+        return;
+    }
+    runDeletion(data, false, [this, name](const DeletionReport&) {
+        if (m_toast) {
+            m_toast->message = tr("%1 uninstalled · %2").arg(name, m_toast->message);
+            emit toastChanged();
+        }
+    });
+}
+
+// Why an installer did not remove an application, in words: what it said last, or else how
+// it ended.
+QString AppState::uninstallFailure(const ProcessOutcome& outcome, const QString& installer) {
+    if (!outcome.started) {
+        return tr("%1 could not be started on this system.").arg(installer);
+    }
+    const std::string said = toValidUtf8(outcome.output);
+    const std::vector<std::string_view> lines = nonEmptyLines(said);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const QString text = QString::fromStdString(std::string(*line)).trimmed();
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return tr("%1 ended with status %2.").arg(installer, QString::number(outcome.exitStatus));
 }
 
 void AppState::runDeletion(std::vector<DeletionRequest> requests, bool silently,
@@ -389,12 +505,36 @@ void AppState::uninstall(const InstalledApp& app) {
                              .removal = Removal::Trash};
     };
     std::vector<PlanCandidate> items{item(app.path, app.name, app.appSize)};
+    if (const std::optional<std::vector<std::string>> command =
+            AppInventory::uninstallCommand(app)) {
+        items.front().installer = InstallerRemoval{installerName(app.packaging), *command};
+    }
     for (const RelatedItem& related : app.related) {
         items.push_back(item(related.path,
                              related.label + " · " + std::string(lastComponent(related.path)),
                              related.size));
     }
-    planDeletion(tr("Uninstall %1").arg(QString::fromStdString(app.name)), std::move(items));
+    QString title = tr("Uninstall %1").arg(QString::fromStdString(app.name));
+    if (app.packaging == AppPackaging::Bundle) {
+        planDeletion(std::move(title), std::move(items));
+        return;
+    }
+    // The application's own row is judged as an application, not as the files it lies in: an
+    // installer may remove it from a folder no one else may touch.
+    const std::uint64_t generation = ++m_planGeneration;
+    runInBackground(
+        this,
+        [safety = &m_services.safety, workspace = &m_services.workspace, app,
+         items = std::move(items)]() mutable {
+            std::vector<PlanItem> planned = withVerdicts(*safety, std::move(items));
+            planned.front().verdict = packagedAppVerdict(app, *workspace, planned.front());
+            return planned;
+        },
+        [this, generation, title = std::move(title)](std::vector<PlanItem> items) {
+            if (generation == m_planGeneration) {
+                requestDeletion(title, std::move(items));
+            }
+        });
 }
 
 void AppState::prepareToQuit() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,17 @@ enum class RecommendedSection : std::uint8_t {
 /// "smartClean", "large", "junk", "developer" or "explorer".
 [[nodiscard]] std::string_view rawValue(RecommendedSection section);
 
+/// How an application goes when its own installer removes it, instead of the Trash.
+struct InstallerRemoval {
+    /// The installer's name, as the confirmation shows it ("Flatpak", "Snap").
+    std::string installer{};
+    /// The command that removes the application: the program's absolute path, then its
+    /// arguments, each passed as it stands.
+    std::vector<std::string> command{};
+
+    bool operator==(const InstallerRemoval&) const = default;
+};
+
 /// One item a recommendation asks to delete: everything a plan item holds except the safety
 /// verdict, which the application state computes for the path when it makes the plan.
 struct PlanCandidate {
@@ -36,6 +48,9 @@ struct PlanCandidate {
     std::string name{};
     std::int64_t size = 0;
     Removal removal = Removal::Permanent;
+    /// Set for an application that its installer removes: then `removal` does not apply, and
+    /// nothing of the item is moved or deleted by the program itself.
+    std::optional<InstallerRemoval> installer{};
 
     bool operator==(const PlanCandidate&) const = default;
 };

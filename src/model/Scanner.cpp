@@ -503,20 +503,24 @@ void FolderWalk::reopenParent(Level& parent, const Level& child) {
 // examined, each hard-linked file once.
 class SizeTally {
 public:
-    [[nodiscard]] static FolderWalk::Step admit(std::string_view /*path*/) {
-        return FolderWalk::Step::Descend;
+    explicit SizeTally(const std::set<std::string>& excluded)
+        : m_excluded(excluded) {}
+
+    [[nodiscard]] FolderWalk::Step admit(std::string_view path) const {
+        return m_excluded.contains(std::string(path)) ? FolderWalk::Step::Skip
+                                                      : FolderWalk::Step::Descend;
     }
     void enterFolder(const Entry& folder, std::string_view /*name*/) {
         m_total.bytes += folder.allocated;
     }
-    static void leaveFolder(bool /*complete*/) {}
+    void leaveFolder(bool complete) { m_total.complete = m_total.complete && complete; }
     void file(const Entry& entry, std::string_view /*name*/) {
         if (!m_hardLinks.isRepeat(entry)) {
             m_total.bytes += entry.allocated;
             ++m_total.count;
         }
     }
-    static void unexaminable(std::string_view /*name*/) {}
+    void unexaminable(std::string_view /*name*/) { m_total.complete = false; }
     [[nodiscard]] static bool handOff(const Entry& /*folder*/, std::string_view /*name*/,
                                       Descriptor& /*opened*/) {
         return false;
@@ -525,6 +529,7 @@ public:
     [[nodiscard]] const DirectorySize& total() const { return m_total; }
 
 private:
+    const std::set<std::string>& m_excluded;
     DirectorySize m_total;
     HardLinks m_hardLinks;
 };
@@ -1100,8 +1105,13 @@ std::optional<ScanResult> Scanner::scan(const std::string& rootPath, const Exclu
 }
 
 DirectorySize Scanner::directorySize(const std::string& path) {
+    return directorySize(path, {});
+}
+
+DirectorySize Scanner::directorySize(const std::string& path,
+                                     const std::set<std::string>& excluded) {
     FolderWalk walker;
-    SizeTally tally;
+    SizeTally tally(excluded);
     if (!walker.run(path, tally)) {
         return {};
     }

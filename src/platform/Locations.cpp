@@ -66,6 +66,7 @@ Locations Locations::fromEnvironment() {
     locations.dataHome = variableOr("XDG_DATA_HOME", locations.home, ".local/share");
     locations.configHome = variableOr("XDG_CONFIG_HOME", locations.home, ".config");
     locations.configDirs = absoluteFolders("XDG_CONFIG_DIRS");
+    locations.runtimeDir = absoluteVariable("XDG_RUNTIME_DIR");
     return locations;
 }
 
@@ -77,6 +78,7 @@ Locations Locations::inside(std::string_view root, std::string_view homeRelative
     locations.systemRoot = base == "/" ? std::string() : base;
     locations.dataHome = joinPath(locations.home, ".local/share");
     locations.configHome = joinPath(locations.home, ".config");
+    locations.runtimeDir = joinPath(base, "run/user");
     return locations;
 }
 
@@ -150,6 +152,26 @@ std::string Locations::userUnitFolder() const {
 std::vector<std::string> Locations::launchFolders() const {
     return {homePath("Library/LaunchAgents"), systemPath("/Library/LaunchAgents"),
             systemPath("/Library/LaunchDaemons")};
+}
+
+std::string Locations::flatpakUserInstallation() const {
+    return joinPath(dataHome, "flatpak");
+}
+
+std::string Locations::flatpakSystemInstallation() const {
+    return systemPath("/var/lib/flatpak");
+}
+
+std::string Locations::flatpakDataFolder() const {
+    return homePath(".var/app");
+}
+
+std::string Locations::snapDataFolder() const {
+    return homePath("snap");
+}
+
+std::vector<std::string> Locations::appImageFolders() const {
+    return {homePath("Applications"), homePath(".local/bin"), homePath("AppImages")};
 }
 
 } // namespace dorvale

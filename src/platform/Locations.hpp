@@ -63,6 +63,23 @@ struct Locations {
     [[nodiscard]] std::string userUnitFolder() const;
     /// The three launch folders: the user's agents, the system's agents, the system's daemons.
     [[nodiscard]] std::vector<std::string> launchFolders() const;
+
+    // Applications installed beside the system's packages, and their data.
+
+    /// The session's runtime folder ($XDG_RUNTIME_DIR), where running Flatpak instances are
+    /// listed; empty when it is unset or relative.
+    std::string runtimeDir{};
+
+    /// The user's Flatpak installation.
+    [[nodiscard]] std::string flatpakUserInstallation() const;
+    /// The system's Flatpak installation.
+    [[nodiscard]] std::string flatpakSystemInstallation() const;
+    /// Where Flatpak applications keep the user's data, one folder per application id.
+    [[nodiscard]] std::string flatpakDataFolder() const;
+    /// Where snaps keep the user's data, one folder per snap.
+    [[nodiscard]] std::string snapDataFolder() const;
+    /// The folders where single-file applications (AppImages) are kept.
+    [[nodiscard]] std::vector<std::string> appImageFolders() const;
 };
 
 } // namespace dorvale

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPalette;
 class QPixmap;
 class QWidget;
 
@@ -25,6 +26,9 @@ void finishAnimations(QWidget& root);
 /// past their parent's edge. Widgets inside scroll areas are left out: scrolling them is how they
 /// show. Each as "name (class): what is cut".
 [[nodiscard]] QStringList clippedWidgets(const QWidget& root);
+
+/// A dark desktop palette: the widgets take their text and panel colours from it.
+[[nodiscard]] QPalette darkPalette();
 
 /// The tool tip that hovering `widget` at its centre shows, or "" when it shows none.
 [[nodiscard]] QString hoverToolTip(QWidget& widget);

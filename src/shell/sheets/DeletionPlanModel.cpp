@@ -109,7 +109,7 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
     case Qt::DisplayRole:
         return pathText(item.name);
     case ReasonRole:
-        return QString::fromStdString(item.verdict.reason);
+        return reasonText(item);
     case PathRole:
     case Qt::ToolTipRole:
         return shownPath(item.path, m_locations);
@@ -119,12 +119,22 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
         return icon(row, item);
     case Qt::AccessibleTextRole:
         return tr("%1, %2, %3, %4")
-            .arg(data(index(static_cast<int>(row)), Qt::DisplayRole).toString(),
-                 QString::fromStdString(item.verdict.reason),
+            .arg(data(index(static_cast<int>(row)), Qt::DisplayRole).toString(), reasonText(item),
                  data(index(static_cast<int>(row)), PathRole).toString(), byteText(item.size));
     default:
         return {};
     }
+}
+
+// An application its installer removes says so before the verdict: nothing of it goes to
+// the Trash.
+QString DeletionPlanModel::reasonText(const PlanItem& item) {
+    const QString reason = QString::fromStdString(item.verdict.reason);
+    if (!item.installer) {
+        return reason;
+    }
+    return tr("Uninstalled by %1 · %2")
+        .arg(QString::fromStdString(item.installer->installer), reason);
 }
 
 qreal DeletionPlanModel::opacity(Risk risk) const {

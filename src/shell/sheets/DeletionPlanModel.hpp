@@ -30,7 +30,8 @@ public:
         IsHeaderRole = Qt::UserRole + 1,
         /// int: the raw value of the row's risk.
         RiskRole,
-        /// Item rows: the verdict's reason.
+        /// Item rows: the verdict's reason, after how the item goes where its installer removes
+        /// it ("Uninstalled by Flatpak").
         ReasonRole,
         /// Item rows: the path as shown to the user.
         PathRole,
@@ -79,6 +80,7 @@ private:
     [[nodiscard]] const Group& group(Risk risk) const;
     [[nodiscard]] QVariant headerData(Risk risk, int role) const;
     [[nodiscard]] QVariant itemData(std::size_t row, const PlanItem& item, int role) const;
+    [[nodiscard]] static QString reasonText(const PlanItem& item);
     [[nodiscard]] qreal opacity(Risk risk) const;
     [[nodiscard]] const QIcon& icon(std::size_t row, const PlanItem& item) const;
     void buildRows();
