@@ -60,7 +60,7 @@ bool somethingAt(const std::string& path) {
 }
 
 QString deletionMessage(const DeletionReport& report) {
-    if (report.deletedPaths.empty()) {
+    if (report.deletedPaths.empty() && report.partlyDeletedPaths.empty()) {
         return AppState::tr("Nothing was deleted");
     }
     if (report.freed >= 1 && report.movedToTrash >= 1) {

@@ -4,6 +4,7 @@
 #include "platform/Result.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,18 +21,35 @@ namespace dorvale {
 [[nodiscard]] Result<Descriptor> openFolderWithoutLinks(std::string_view path,
                                                         FileOperation operation);
 
+/// The absolute `path`, normalised, with every symbolic link among its folders resolved as
+/// they stand now; its last component is kept as it is, so a final link is never followed.
+/// Fails (with `operation`) when a folder on the way is missing or may not be searched.
+[[nodiscard]] Result<std::string> resolveFolders(std::string_view path, FileOperation operation);
+
 /// Deletes `path` outright: a folder with everything in it. Its parent is opened by
 /// `openFolderWithoutLinks`, so a path through a link is refused; see `removeEntryForGood`.
 [[nodiscard]] Result<void> removeForGood(std::string_view path);
 
+/// What an outright removal did.
+struct RemovalOutcome {
+    /// The first error; the item is gone only when there is none.
+    Result<void> result{};
+    /// The entries removed, the item itself included, and the bytes they occupied on disk:
+    /// what went even when the removal stopped part-way.
+    std::int64_t removedEntries = 0;
+    std::int64_t removedBytes = 0;
+};
+
 /// Deletes the entry `name` of the folder `parentFd` outright; `path` is its full path, for
 /// errors and for finding its Trash description. Works relative to open folder descriptors
 /// and never follows a symbolic link, so a link (at the top or anywhere inside) is removed as
-/// a link and its target is left alone. When one entry cannot be removed the rest are still
-/// removed; the first error is returned. When the item lies directly in a Trash "files"
-/// folder, its ".trashinfo" is removed as well.
-[[nodiscard]] Result<void> removeEntryForGood(int parentFd, const std::string& name,
-                                              const std::string& path);
+/// a link and its target is left alone; a tree of any depth is removed with a few
+/// descriptors. A tree holding the top of another mount is refused before anything is
+/// removed. When one entry cannot be removed the rest are still removed and the first error
+/// is kept. When the item lies directly in a Trash "files" folder, its ".trashinfo" is
+/// removed as well.
+[[nodiscard]] RemovalOutcome removeEntryForGood(int parentFd, const std::string& name,
+                                                const std::string& path);
 
 /// Renames `from` to `to` without ever replacing what stands at `to` (EEXIST then).
 /// Never copies: a move across file systems fails with EXDEV.
