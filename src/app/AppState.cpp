@@ -3,6 +3,7 @@
 #include "app/RunInBackground.hpp"
 #include "app/SettingsKeys.hpp"
 #include "model/JunkRule.hpp"
+#include "platform/FileOperations.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Text.hpp"
 
@@ -257,11 +258,13 @@ void AppState::startScan(std::optional<ScanTarget> target) {
     runScan(std::move(scanner));
 }
 
-Scanner::Exclusions AppState::scanExclusions() const {
-    // The scanner compares matching paths; a stored path may be either form.
+Scanner::Exclusions AppState::scanExclusions(const std::vector<std::string>& excluded,
+                                             const std::string& dataVolume) {
+    // The scanner compares matching paths of the folders where they really are; a stored path
+    // may be either form, and may lead through a link.
     Scanner::Exclusions exclusions;
-    for (const std::string& path : excludedPaths()) {
-        exclusions.emplace(matchingPath(path, m_services.locations.dataVolume));
+    for (const std::string& path : excluded) {
+        exclusions.emplace(matchingPath(resolvedPath(path), dataVolume));
     }
     return exclusions;
 }
@@ -275,12 +278,16 @@ void AppState::runScan(std::shared_ptr<Scanner> scanner) {
         postToGui(guard, [self, scanner, snapshot] { self->publishProgress(scanner, snapshot); });
     };
     // The root and the exclusions are taken now: a change of the setting counts from the
-    // next scan.
+    // next scan. The walk starts where the root really is, so a folder given by a link is
+    // scanned, and the tree's paths are those the deletion road acts on.
     runInBackground(
         this,
         [scan = m_services.scan, scanner, root = m_scanTarget.rootPath(m_services.locations),
-         exclusions = scanExclusions(),
-         progress = std::move(progress)] { return scan(*scanner, root, exclusions, progress); },
+         excluded = excludedPaths(), dataVolume = m_services.locations.dataVolume,
+         progress = std::move(progress)] {
+            return scan(*scanner, resolvedPath(root), scanExclusions(excluded, dataVolume),
+                        progress);
+        },
         [this, scanner, target = m_scanTarget](std::optional<ScanResult> result) {
             finishScan(scanner, std::move(result), target);
         });

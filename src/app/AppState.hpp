@@ -386,7 +386,9 @@ private:
     void applyStartupSettings();
 
     [[nodiscard]] bool accessRefused(const ScanTarget& target) const;
-    [[nodiscard]] Scanner::Exclusions scanExclusions() const;
+    /// The exclusions in the scanner's form, taken where they really are. Reads the disk.
+    [[nodiscard]] static Scanner::Exclusions
+    scanExclusions(const std::vector<std::string>& excluded, const std::string& dataVolume);
     /// Walks the current target with `scanner` on a worker.
     void runScan(std::shared_ptr<Scanner> scanner);
     /// Progress from a scanner other than the current one is dropped.

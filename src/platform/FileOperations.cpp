@@ -402,4 +402,15 @@ std::optional<std::string> realPath(const std::string& path) {
     return std::string(resolved.get());
 }
 
+std::string resolvedPath(const std::string& path) {
+    if (auto real = realPath(path)) {
+        return std::move(*real);
+    }
+    const std::string_view parent = parentPath(path);
+    if (parent.empty() || parent == path) {
+        return path;
+    }
+    return joinPath(resolvedPath(std::string(parent)), lastComponent(path));
+}
+
 } // namespace dorvale

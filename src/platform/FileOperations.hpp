@@ -98,6 +98,10 @@ inline constexpr std::size_t defaultReadLimit = 64 * 1024 * 1024;
 /// cannot be resolved (it is missing, or a folder on the way may not be searched).
 [[nodiscard]] std::optional<std::string> realPath(const std::string& path);
 
+/// `path` with the symbolic links among its existing folders resolved; what does not exist
+/// yet is kept as written beneath the nearest folder that does.
+[[nodiscard]] std::string resolvedPath(const std::string& path);
+
 /// What one look at a path, following symbolic links, tells of it.
 enum class Presence {
     Present,

@@ -245,6 +245,23 @@ private slots:
                  (Scanner::Exclusions{"/Users/a/A/cache", "/Users/a/B/x"}));
     }
 
+    // A chosen folder given by a link (~/Videos -> /mnt/data/Videos) is walked where it is,
+    // and an exclusion written through the link still counts, so the tree's paths are those
+    // the deletion road acts on.
+    void aFolderGivenThroughALinkIsScannedWhereItIs() {
+        LatchedFixture f;
+        test::FixtureTree& tree = f.fixture.tree;
+        tree.allocatedFile("mnt/data/Videos/clip.mov", 1'048'576);
+        tree.symlink(tree.path("mnt/data/Videos"), "Users/a/Videos");
+        AppState state(f.services);
+        QVERIFY(state.setExcludedPaths({tree.path("Users/a/Videos/cache")}));
+        state.startScan(ScanTarget::folder(tree.path("Users/a/Videos")));
+        QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
+        QCOMPARE(f.fixture.scans.calls()[0].rootPath, tree.path("mnt/data/Videos"));
+        QCOMPARE(f.fixture.scans.calls()[0].exclusions,
+                 (Scanner::Exclusions{"/mnt/data/Videos/cache"}));
+    }
+
     void quittingCancelsTheRunningScan() {
         LatchedFixture f;
         AppState state(f.services);
