@@ -54,7 +54,7 @@ AppState::AppState(AppServices services, QObject* parent)
     , m_smartSelection(smartCleanRuleIds())
     , m_hasFullDiskAccess(m_services.hasFullDiskAccess(m_services.locations)) {
     connect(m_settings, &SettingsStore::changed, this, &AppState::settingChanged);
-    m_history = std::make_unique<DeletionHistory>(m_services.historyFile);
+    m_history = std::make_unique<DeletionHistory>(m_services.historyFile, m_services.writeHistory);
     m_history->setEntriesObserver([this] { emit historyChanged(); });
     m_background = new BackgroundServices(m_services, *m_settings, this);
     applyStartupSettings();

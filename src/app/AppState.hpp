@@ -235,16 +235,23 @@ public:
     void removeDeleted(const std::unordered_set<std::string>& paths);
     /// Whether a restore tells the user in a toast how many items came back.
     enum class RestoreFeedback { Toast, Silent };
+    /// What a restore did: how many entries came back, and why the first one that did not
+    /// stayed where it was.
+    struct RestoreOutcome {
+        std::int64_t restored = 0;
+        std::optional<QString> firstReason{};
+    };
 
-    /// Moves the entries' items back from the Trash, each to its original path, reads the
-    /// volume again and, unless `feedback` is `Silent`, shows how many came back; answers
-    /// that number. An entry is skipped, untouched and not marked restored, when it was
+    /// Moves the entries' items back from the Trash, each to its original path, with one save
+    /// of the history for all, reads the volume again and, unless `feedback` is `Silent`,
+    /// shows how many came back; answers that number and the first reason for one that did
+    /// not. An entry is skipped, untouched and not marked restored, when it was
     /// restored already, has no Trash path, its item is gone from the Trash, something
     /// (a dangling link included) stands at its original path, or the move fails; a toast
     /// then gives the first such reason. The tree and the lists stay as they are until the
     /// next scan.
-    std::int64_t restore(const std::vector<HistoryEntry>& entries,
-                         RestoreFeedback feedback = RestoreFeedback::Toast);
+    RestoreOutcome restore(const std::vector<HistoryEntry>& entries,
+                           RestoreFeedback feedback = RestoreFeedback::Toast);
     /// Empties the deletion history and saves it; the items stay where they are.
     void clearHistory();
     /// Asks to delete the application's bundle and its data in the Library, all to the Trash.
@@ -411,8 +418,8 @@ private:
     static bool keepLiveCopies(std::vector<DuplicateGroup>& groups);
     /// The end of a deletion run, on the GUI thread.
     void finishDeletion(DeletionOutcome outcome, bool silently, const DeletionCompletion& done);
-    // Nothing when the entry was restored, otherwise why it was not.
-    [[nodiscard]] std::optional<QString> restoreEntry(const HistoryEntry& entry);
+    // Why the entry cannot be restored now, or nothing when it can.
+    [[nodiscard]] std::optional<QString> whyNotRestorable(const HistoryEntry& entry) const;
     void searchLeftovers();
     void publishDuplicatesProgress(std::uint64_t generation, const ScanResult* scan,
                                    double fraction);

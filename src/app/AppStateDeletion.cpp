@@ -322,26 +322,41 @@ void AppState::emitDeleted(const DeletedChanges& changes) {
     emit revisionChanged();
 }
 
-std::int64_t AppState::restore(const std::vector<HistoryEntry>& entries, RestoreFeedback feedback) {
-    qint64 count = 0;
-    std::optional<QString> firstReason;
+AppState::RestoreOutcome AppState::restore(const std::vector<HistoryEntry>& entries,
+                                           RestoreFeedback feedback) {
+    RestoreOutcome outcome;
+    const auto skipped = [&outcome](QString reason) {
+        if (!outcome.firstReason) {
+            outcome.firstReason = std::move(reason);
+        }
+    };
+    std::vector<HistoryEntry> movable;
     for (const HistoryEntry& entry : entries) {
-        std::optional<QString> skipped = restoreEntry(entry);
-        if (!skipped) {
-            ++count;
-        } else if (!firstReason) {
-            firstReason = std::move(skipped);
+        if (std::optional<QString> reason = whyNotRestorable(entry)) {
+            skipped(std::move(*reason));
+        } else {
+            movable.push_back(entry);
+        }
+    }
+    // One save for all that come back. The Trash moves without replacing, so an item that
+    // appears at the original path after the check above still stays untouched.
+    for (const Result<void>& moved : m_history->restore(movable)) {
+        if (moved.ok()) {
+            ++outcome.restored;
+        } else {
+            skipped(QString::fromStdString(DeletionEngine::failureReason(moved.error())));
         }
     }
     const bool toast = feedback == RestoreFeedback::Toast;
     if (toast) {
         const QString scanAgain = tr("Scan again to see updated sizes.");
         QString detail = scanAgain;
-        if (firstReason) {
-            detail = count == 0 ? *firstReason : *firstReason + QLatin1Char(' ') + scanAgain;
+        if (outcome.firstReason) {
+            detail = outcome.restored == 0 ? *outcome.firstReason
+                                           : *outcome.firstReason + QLatin1Char(' ') + scanAgain;
         }
         m_toast = Toast{.id = Uuid::random(),
-                        .message = tr("%1 item(s) restored").arg(countText(count)),
+                        .message = tr("%1 item(s) restored").arg(countText(outcome.restored)),
                         .detail = detail,
                         .undoable = {}};
     }
@@ -350,14 +365,14 @@ std::int64_t AppState::restore(const std::vector<HistoryEntry>& entries, Restore
         emit toastChanged();
     }
     emit volumeChanged();
-    return count;
+    return outcome;
 }
 
 void AppState::clearHistory() {
     m_history->clear();
 }
 
-std::optional<QString> AppState::restoreEntry(const HistoryEntry& entry) {
+std::optional<QString> AppState::whyNotRestorable(const HistoryEntry& entry) const {
     const auto& listed = m_history->entries();
     const bool restoredBefore =
         entry.restored ||
@@ -372,11 +387,6 @@ std::optional<QString> AppState::restoreEntry(const HistoryEntry& entry) {
     if (somethingAt(entry.originalPath)) {
         return tr("Something now stands at the item’s original place, so it stays in the "
                   "Trash.");
-    }
-    // The Trash moves without replacing, so an item that appears at the original path after
-    // the check above still stays untouched.
-    if (const Result<void> restored = m_history->restore(entry); !restored.ok()) {
-        return QString::fromStdString(DeletionEngine::failureReason(restored.error()));
     }
     return std::nullopt;
 }

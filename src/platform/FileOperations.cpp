@@ -280,18 +280,18 @@ Result<void> moveWithoutReplacing(int fromFolderFd, const std::string& from, int
     return {};
 }
 
-Result<void> createFolderChain(std::string_view path) {
+Result<void> createFolderChain(std::string_view path, mode_t mode) {
     const std::string full = normalizePath(path);
     if (full.empty() || isFolder(full)) {
         return {};
     }
     const std::string parent(parentPath(full));
     if (!parent.empty() && parent != full) {
-        if (Result<void> made = createFolderChain(parent); !made.ok()) {
+        if (Result<void> made = createFolderChain(parent, mode); !made.ok()) {
             return made;
         }
     }
-    if (mkdir(full.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(full))) {
+    if (mkdir(full.c_str(), mode) != 0 && !(errno == EEXIST && isFolder(full))) {
         // Something other than a folder stands in the way.
         return errorFor(FileOperation::CreateFolder, full, errno == EEXIST ? ENOTDIR : errno);
     }

@@ -3,6 +3,8 @@
 #include "platform/Descriptor.hpp"
 #include "platform/Result.hpp"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,9 +62,10 @@ struct RemovalOutcome {
                                                 int toFolderFd, const std::string& to,
                                                 const std::string& shownPath);
 
-/// Creates the folder and every missing parent with default permissions. A folder that
-/// already exists is fine; something other than a folder in the way is an error.
-[[nodiscard]] Result<void> createFolderChain(std::string_view path);
+/// Creates the folder and every missing parent with the permissions `mode` (narrowed by the
+/// process's umask; by default whatever the umask allows). A folder that already exists is
+/// fine; something other than a folder in the way is an error.
+[[nodiscard]] Result<void> createFolderChain(std::string_view path, mode_t mode = 0777);
 
 /// Replaces the file at `path` with `contents` atomically: a temporary file in the same
 /// folder is written, flushed to disk and renamed over the old one, so a reader sees either

@@ -484,10 +484,33 @@ private slots:
         QVERIFY(state.history().entries().front().restored);
 
         // A second Undo of the same toast finds it restored already.
-        QCOMPARE(state.restore(undo), 0);
+        QCOMPARE(state.restore(undo).restored, 0);
         QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
         QCOMPARE(state.toast()->detail, std::optional<QString>("The item was restored already."));
         QCOMPARE(contentsOf(file), bytes);
+    }
+
+    // Restoring many items rewrites the history once, not once per item.
+    void anUndoOfManyItemsSavesTheHistoryOnce() {
+        RoadFixture f;
+        int writes = 0;
+        f.services.writeHistory = [&writes](std::string_view path, std::string_view contents) {
+            ++writes;
+            return writeFileAtomically(path, contents);
+        };
+        AppState state(f.services);
+        std::vector<DeletionRequest> requests;
+        for (int i = 0; i < 50; ++i) {
+            requests.push_back(
+                request(f.fixture.tree.file("Users/a/Projects/many/" + std::to_string(i), "x"),
+                        Removal::Trash));
+        }
+        f.run(state, requests);
+        const std::vector<HistoryEntry> undo = state.toast()->undoable;
+        QCOMPARE(undo.size(), std::size_t{50});
+        writes = 0;
+        QCOMPARE(state.restore(undo).restored, 50);
+        QCOMPARE(writes, 1);
     }
 
     // A restore from the history's own page says nothing in a toast, but the history and the
@@ -501,7 +524,9 @@ private slots:
         QSignalSpy history(&state, &AppState::historyChanged);
         QSignalSpy volume(&state, &AppState::volumeChanged);
 
-        QCOMPARE(state.restore(state.history().entries(), AppState::RestoreFeedback::Silent), 1);
+        QCOMPARE(
+            state.restore(state.history().entries(), AppState::RestoreFeedback::Silent).restored,
+            1);
         QVERIFY(exists(file));
         QCOMPARE(state.toast(), shown);
         QVERIFY(state.history().entries().front().restored);
