@@ -19,6 +19,9 @@ namespace dorvale {
 
 namespace {
 
+// How long the entries of a deletion run gather before they are written in one go.
+constexpr std::chrono::milliseconds historyBatchInterval{500};
+
 std::set<std::string> smartCleanRuleIds() {
     std::set<std::string> ids;
     for (const JunkRule& rule : JunkRule::all()) {
@@ -56,6 +59,10 @@ AppState::AppState(AppServices services, QObject* parent)
     connect(m_settings, &SettingsStore::changed, this, &AppState::settingChanged);
     m_history = std::make_unique<DeletionHistory>(m_services.historyFile, m_services.writeHistory);
     m_history->setEntriesObserver([this] { emit historyChanged(); });
+    m_recordTimer = new QTimer(this);
+    m_recordTimer->setSingleShot(true);
+    m_recordTimer->setInterval(historyBatchInterval);
+    connect(m_recordTimer, &QTimer::timeout, this, &AppState::recordPendingEntries);
     m_background = new BackgroundServices(m_services, *m_settings, this);
     applyStartupSettings();
 }

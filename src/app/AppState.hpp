@@ -28,7 +28,9 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -190,9 +192,10 @@ public:
     /// previous result stays.
     void cancelScan();
     /// Called as the application quits: cancels a running scan so that no walk holds up the
-    /// end of the process, and while a deletion run is in flight, runs the event loop until it
-    /// has ended, for up to 30 seconds, so that its history is recorded and every item it put
-    /// in the Trash keeps its Undo; then writes the history changes whose write failed.
+    /// end of the process, stops the deletion runs at their next item and runs the event loop
+    /// until they have ended, for up to 30 seconds, so that what they did is recorded and
+    /// every item they put in the Trash keeps its Undo; then writes the history changes still
+    /// waiting, those whose write failed included.
     void prepareToQuit();
 
     // The deletion road: every deletion of the program goes through these.
@@ -217,8 +220,9 @@ public:
     /// on the current plan: a plan whose id is not that of `plan()` is ignored, so a second
     /// confirmation of the same sheet deletes nothing.
     void performDeletion(const DeletionPlan& plan, bool includeReview);
-    /// Carries out `requests` with the deletion engine on a worker and returns at once. Back
-    /// on the GUI thread it records the history entries (always, even none), takes the deleted
+    /// Carries out `requests` with the deletion engine on a worker and returns at once. The
+    /// history entries are recorded as the run goes, in batches, and at its end (always, even
+    /// none); back on the GUI thread at the end, it takes the deleted
     /// paths out of the tree and the lists, and reads the volume again; unless `silently`, it
     /// then shows the result toast, with the Undo of the items moved to the Trash, and
     /// replaces `failures` with the run's failures followed by its protected skips. Runs may
@@ -416,8 +420,17 @@ private:
     /// Keeps the live files of each group and the groups still holding two; answers whether
     /// anything changed.
     static bool keepLiveCopies(std::vector<DuplicateGroup>& groups);
+    // The history entries of a run in flight not recorded yet, and the last one recorded.
+    struct RunRecord {
+        std::vector<HistoryEntry> pending{};
+        std::optional<Uuid> lastRecorded{};
+    };
+    void takeEntry(RunRecord& record, const HistoryEntry& entry);
+    void recordPendingEntries();
+    void recordRun(RunRecord& record);
     /// The end of a deletion run, on the GUI thread.
-    void finishDeletion(DeletionOutcome outcome, bool silently, const DeletionCompletion& done);
+    void finishDeletion(DeletionOutcome outcome, RunRecord& record, bool silently,
+                        const DeletionCompletion& done);
     // Why the entry cannot be restored now, or nothing when it can.
     [[nodiscard]] std::optional<QString> whyNotRestorable(const HistoryEntry& entry) const;
     void searchLeftovers();
@@ -466,8 +479,13 @@ private:
     BackgroundServices* m_background = nullptr;
     bool m_showAccessOnboarding = false;
     std::vector<DeletionFailure> m_failures;
-    // Deletion runs whose end has not been published yet; quitting waits for them.
+    // Deletion runs whose end has not been published yet; quitting stops them at their next
+    // item and waits for them.
     int m_deletionRuns = 0;
+    std::vector<std::shared_ptr<RunRecord>> m_runRecords;
+    // Records the entries that runs made in the last moments, in one write.
+    QTimer* m_recordTimer = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopDeletions = std::make_shared<std::atomic<bool>>(false);
     // Counts plans requested, so that verdicts computed on the pool open their plan only if
     // no other was requested meanwhile.
     std::uint64_t m_planGeneration = 0;

@@ -8,6 +8,7 @@
 #include "platform/Paths.hpp"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -181,17 +182,52 @@ void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
 void AppState::runDeletion(std::vector<DeletionRequest> requests, bool silently,
                            DeletionCompletion done) {
     ++m_deletionRuns;
+    auto record = std::make_shared<RunRecord>();
+    m_runRecords.push_back(record);
+    // Each entry comes back as soon as it is made and is recorded in batches, so that what a
+    // run did is on disk even if the process ends before the run does.
+    const QPointer<QObject> guard(this);
+    auto entryMade = [guard, self = this, record](const HistoryEntry& entry) {
+        postToGui(guard, [self, record, entry] { self->takeEntry(*record, entry); });
+    };
     runInBackground(
         this,
-        [engine = &m_services.deletionEngine, requests = std::move(requests)] {
-            return engine->perform(requests);
+        [engine = &m_services.deletionEngine, requests = std::move(requests),
+         stop = m_stopDeletions, entryMade = std::move(entryMade)] {
+            return engine->perform(requests,
+                                   DeletionWatch{.stop = stop.get(), .entryMade = entryMade});
         },
-        [this, silently, done = std::move(done)](DeletionOutcome outcome) {
-            finishDeletion(std::move(outcome), silently, done);
+        [this, record, silently, done = std::move(done)](DeletionOutcome outcome) {
+            finishDeletion(std::move(outcome), *record, silently, done);
         });
 }
 
-void AppState::finishDeletion(DeletionOutcome outcome, bool silently,
+void AppState::takeEntry(RunRecord& record, const HistoryEntry& entry) {
+    record.pending.push_back(entry);
+    if (!m_recordTimer->isActive()) {
+        m_recordTimer->start();
+    }
+}
+
+void AppState::recordPendingEntries() {
+    for (const std::shared_ptr<RunRecord>& record : m_runRecords) {
+        if (!record->pending.empty()) {
+            recordRun(*record);
+        }
+    }
+}
+
+// Records what the run made since its last batch right behind that batch, so the run stays
+// one block in its order.
+void AppState::recordRun(RunRecord& record) {
+    const std::optional<Uuid> after = record.lastRecorded;
+    if (!record.pending.empty()) {
+        record.lastRecorded = record.pending.back().id;
+    }
+    m_history->record(std::exchange(record.pending, {}), after);
+}
+
+void AppState::finishDeletion(DeletionOutcome outcome, RunRecord& record, bool silently,
                               const DeletionCompletion& done) {
     const DeletedChanges changes = takeOutDeleted(normalizedPaths(outcome.report.deletedPaths));
     m_volume = m_services.readVolume("/");
@@ -201,7 +237,8 @@ void AppState::finishDeletion(DeletionOutcome outcome, bool silently,
     }
     // Recorded before anything is announced, and by every run, so that each item put in the
     // Trash can be found again.
-    m_history->record(outcome.entries);
+    recordRun(record);
+    std::erase_if(m_runRecords, [&record](const auto& run) { return run.get() == &record; });
     emitDeleted(changes);
     emit volumeChanged();
     if (!silently) {
@@ -411,6 +448,8 @@ void AppState::prepareToQuit() {
     if (m_isScanning) {
         cancelScan();
     }
+    // Runs stop at the next item; what they did is recorded as they end.
+    m_stopDeletions->store(true);
     if (m_deletionRuns > 0) {
         QEventLoop wait;
         QTimer::singleShot(quitWaitLimit, &wait, &QEventLoop::quit);
@@ -418,6 +457,8 @@ void AppState::prepareToQuit() {
         wait.exec();
         m_quitWait = nullptr;
     }
+    // A run still in its last item when the wait ended has its earlier entries recorded.
+    recordPendingEntries();
     // The process may end without destroying the store.
     m_history->flush();
 }

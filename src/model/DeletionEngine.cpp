@@ -22,10 +22,18 @@ DeletionEngine::DeletionEngine(const SafetyPolicy& policy, const Trash& trash, c
     , m_trash(trash)
     , m_clock(clock) {}
 
-DeletionOutcome DeletionEngine::perform(const std::vector<DeletionRequest>& requests) const {
+DeletionOutcome DeletionEngine::perform(const std::vector<DeletionRequest>& requests,
+                                        const DeletionWatch& watch) const {
     DeletionOutcome outcome;
     for (const DeletionRequest& request : requests) {
+        if (watch.stop != nullptr && watch.stop->load()) {
+            break;
+        }
+        const std::size_t made = outcome.entries.size();
         carryOut(request, outcome);
+        if (watch.entryMade && outcome.entries.size() > made) {
+            watch.entryMade(outcome.entries.back());
+        }
     }
     return outcome;
 }

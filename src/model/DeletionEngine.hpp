@@ -9,6 +9,8 @@
 #include "platform/Result.hpp"
 #include "platform/Trash.hpp"
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,16 @@ namespace dorvale {
 struct DeletionOutcome {
     DeletionReport report{};
     std::vector<HistoryEntry> entries{};
+};
+
+/// What the caller sees of a run while it goes.
+struct DeletionWatch {
+    /// Read before each request: once it is set, the requests left are not started, so a run
+    /// stops between two items.
+    const std::atomic<bool>* stop = nullptr;
+    /// Told on the run's thread of each history entry as soon as it is made, so the caller
+    /// can record it before the run ends.
+    std::function<void(const HistoryEntry&)> entryMade{};
 };
 
 /// The one place where the program removes files. The links among an item's folders are
@@ -42,8 +54,11 @@ public:
                    const Clock& clock = Clock::system());
 
     /// Carries out the requests strictly one after another, in the given order. Never fails
-    /// as a whole: every request ends up in `deletedPaths`, `failures` or `skippedProtected`.
-    [[nodiscard]] DeletionOutcome perform(const std::vector<DeletionRequest>& requests) const;
+    /// as a whole: every request carried out or refused ends up in `deletedPaths`,
+    /// `failures` or `skippedProtected`; the requests left when `watch` stops the run are in
+    /// none of them.
+    [[nodiscard]] DeletionOutcome perform(const std::vector<DeletionRequest>& requests,
+                                          const DeletionWatch& watch = {}) const;
 
     /// One short sentence for the user about a failed file operation: a vanished item
     /// (ENOENT), missing permission (EACCES), an item the system protects or holds (EPERM),
