@@ -256,6 +256,7 @@ void AppState::startScan(std::optional<ScanTarget> target) {
     }
     auto scanner = std::make_shared<Scanner>(m_services.locations, m_services.clock);
     m_scanner = scanner;
+    m_deletedDuringScan.clear();
     m_isScanning = true;
     m_progress = {};
     m_hasFullDiskAccess = m_services.hasFullDiskAccess(m_services.locations);
@@ -315,7 +316,10 @@ void AppState::finishScan(const std::shared_ptr<Scanner>& scanner, std::optional
     m_isScanning = false;
     if (result) {
         adoptResult(std::make_shared<ScanResult>(std::move(*result)), target);
+        // The walk may have met items that a deletion took away before it ended.
+        static_cast<void>(markDeletedNodes(m_deletedDuringScan));
     }
+    m_deletedDuringScan.clear();
     m_volume = m_services.readVolume("/");
     emit isScanningChanged();
     if (result) {

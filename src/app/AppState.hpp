@@ -460,6 +460,9 @@ private:
     // progress report still counts. Each job holds its own copy, so the address of a
     // replaced scanner cannot be reused while a report of it is still on its way.
     std::shared_ptr<Scanner> m_scanner;
+    // The paths deleted while the current scan walks, taken out of its result before it is
+    // published.
+    std::unordered_set<std::string> m_deletedDuringScan;
     std::vector<InstalledApp> m_apps;
     // Loads in flight; a flag is on while any of its loads runs.
     int m_appsLoads = 0;

@@ -262,6 +262,9 @@ AppState::DeletedChanges AppState::takeOutDeleted(const std::unordered_set<std::
     if (paths.empty()) {
         return changes;
     }
+    if (m_isScanning) {
+        m_deletedDuringScan.insert(paths.begin(), paths.end());
+    }
     changes.any = true;
     changes.tree = markDeletedNodes(paths);
     changes.explorerStack = changes.tree && cutExplorerStack();

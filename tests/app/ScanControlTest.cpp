@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(state.volume(), f.fixture.volume);
     }
 
+    // A deletion that ends while a scan walks is applied to the scan's result before it is
+    // published: the walk may have met the files before they went.
+    void aDeletionEndingDuringAScanIsTakenOutOfItsResult() {
+        LatchedFixture f;
+        AppState state(f.services);
+        const std::string home = f.fixture.locations.home;
+        const std::string gone = f.fixture.tree.file("Users/a/Projects/gone.bin", "gone");
+        state.startScan(ScanTarget::folder(home));
+        QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
+        bool ended = false;
+        state.runDeletion({DeletionRequest{.path = gone,
+                                           .removal = Removal::Permanent,
+                                           .confirmedRisk = Risk::Review}},
+                          true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_VERIFY(ended);
+
+        test::TreeBuilder builder(home);
+        FileNode* projects = builder.folder(builder.root(), "Projects");
+        builder.file(projects, "gone.bin", 2'000'000);
+        builder.file(projects, "kept.bin", 1'000'000);
+        f.fixture.scans.releaseWithResult(home, builder.finish());
+        QTRY_VERIFY(state.scan() != nullptr);
+        const FileNode* folder = state.scan()->root->children()[0];
+        QCOMPARE(folder->size(), std::int64_t{1'000'000});
+        QVERIFY(folder->children()[0]->deleted());
+        QVERIFY(!folder->children()[1]->deleted());
+    }
+
     void aScanWithoutResultOnlyRefreshesTheVolume() {
         LatchedFixture f;
         AppState state(f.services);
