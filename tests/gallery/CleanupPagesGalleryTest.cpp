@@ -1,6 +1,8 @@
 #include "app/SettingsKeys.hpp"
 #include "cleanup/AppsView.hpp"
 #include "cleanup/CleanupPagesFixture.hpp"
+#include "cleanup/HistoryModel.hpp"
+#include "cleanup/HistoryView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"
@@ -180,11 +182,73 @@ private slots:
         picture(*root, "developer-" + tag);
     }
 
+    // The history with a line for a save that failed and one for an item that did not come
+    // back, long names among the entries.
+    void history_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
+    }
+    void history() {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        CleanupPagesFixture f;
+        bool refuse = false;
+        f.shell.services.writeHistory = [&refuse](std::string_view path, std::string_view bytes) {
+            return refuse ? Result<void>(FileError{.code = ENOSPC,
+                                                   .operation = FileOperation::Write,
+                                                   .path = std::string(path)})
+                          : writeFileAtomically(path, bytes);
+        };
+        RootView* root = show(f, "history", size);
+        if (dark) {
+            f.shell.window->setPalette(darkPalette());
+        }
+        std::vector<DeletionRequest> requests;
+        for (const std::string& name : std::vector<std::string>{
+                 "report.pdf", "taken.txt", longName + " session notes.txt", "old.zip"}) {
+            requests.push_back({.path = f.shell.fixture.tree.file("Users/a/Documents/" + name, "x"),
+                                .removal = name == "old.zip" ? Removal::Permanent : Removal::Trash,
+                                .confirmedRisk = Risk::Review});
+        }
+        refuse = true;
+        bool ended = false;
+        f.state().runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_VERIFY(ended);
+        f.shell.fixture.tree.file("Users/a/Documents/taken.txt", "new");
+        auto* view = root->findChild<HistoryView*>();
+        view->hide();
+        view->show();
+        for (int row = 0; row < view->model().rowCount(); ++row) {
+            if (view->model().rowAt(row).originalPath.ends_with("taken.txt")) {
+                view->restoreRow(row);
+            }
+        }
+        picture(*root, "history-" + tag);
+    }
+
 private:
     static void sizes() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("minimum") << QSize(1040, 680);
         QTest::newRow("large") << QSize(1600, 1000);
+    }
+
+    static QPalette darkPalette() {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
+        palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
+        palette.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x3C));
+        palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
+        palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
+        palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x40));
+        palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xF0));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
+        return palette;
     }
 
     static void picture(QWidget& widget, const QString& name) {
