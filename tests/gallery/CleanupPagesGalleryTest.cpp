@@ -206,7 +206,7 @@ private slots:
         };
         RootView* root = show(f, "history", size);
         if (dark) {
-            f.shell.window->setPalette(darkPalette());
+            f.shell.window->setPalette(test::darkPalette());
         }
         std::vector<DeletionRequest> requests;
         for (const std::string& name : std::vector<std::string>{
@@ -236,19 +236,6 @@ private:
         QTest::addColumn<QSize>("size");
         QTest::newRow("minimum") << QSize(1040, 680);
         QTest::newRow("large") << QSize(1600, 1000);
-    }
-
-    static QPalette darkPalette() {
-        QPalette palette;
-        palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
-        palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
-        palette.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x3C));
-        palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
-        palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
-        palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x40));
-        palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xF0));
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
-        return palette;
     }
 
     static void picture(QWidget& widget, const QString& name) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPalette;
 class QPixmap;
 class QWidget;
 
@@ -28,5 +29,8 @@ void finishAnimations(QWidget& root);
 
 /// The tool tip that hovering `widget` at its centre shows, or "" when it shows none.
 [[nodiscard]] QString hoverToolTip(QWidget& widget);
+
+/// A dark desktop palette: the widgets take their text, panel and button colours from it.
+[[nodiscard]] QPalette darkPalette();
 
 } // namespace dorvale::test
