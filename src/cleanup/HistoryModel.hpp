@@ -41,6 +41,9 @@ protected:
     [[nodiscard]] QVariant cellData(std::size_t source, int column, int role) const override;
 
 private:
+    // Rows come only with their restore state, through `setEntries`.
+    using KeyedRowsModel::setRows;
+
     [[nodiscard]] QVariant itemData(const HistoryEntry& entry, int role) const;
     [[nodiscard]] static QVariant methodData(const HistoryEntry& entry, int role);
 

@@ -242,11 +242,12 @@ private slots:
         HistoryModel model(f.shell.fixture.locations);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        model.setRows({HistoryEntry{.originalPath = "/a/b"}, HistoryEntry{.originalPath = "/a/c"}});
+        model.setEntries(
+            {HistoryEntry{.originalPath = "/a/b"}, HistoryEntry{.originalPath = "/a/c"}});
         model.sort(HistoryModel::Date, Qt::DescendingOrder);
         QCOMPARE(model.sortColumn(), -1);
         QCOMPARE(model.rowAt(0).originalPath, std::string("/a/b"));
-        model.setRows({});
+        model.setEntries({});
     }
 };
 
