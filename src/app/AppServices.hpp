@@ -5,6 +5,7 @@
 #include "inventory/Leftover.hpp"
 #include "inventory/LeftoversFinder.hpp"
 #include "model/DeletionEngine.hpp"
+#include "model/DeletionHistory.hpp"
 #include "model/DuplicateCandidate.hpp"
 #include "model/DuplicateFinder.hpp"
 #include "model/DuplicateGroup.hpp"
@@ -92,6 +93,8 @@ struct AppServices {
     const DeletionEngine& deletionEngine;
     /// The deletion history's file.
     std::string historyFile;
+    /// Writes the deletion history's file; called on the GUI thread.
+    DeletionHistory::Writer writeHistory = &writeFileAtomically;
     Notifier& notifier;
     LoginItemService& loginItems;
     Updater& updater;

@@ -10,6 +10,7 @@
 #include "platform/Text.hpp"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -62,7 +63,7 @@ bool somethingAt(const std::string& path) {
 }
 
 QString deletionMessage(const DeletionReport& report) {
-    if (report.deletedPaths.empty()) {
+    if (report.deletedPaths.empty() && report.partlyDeletedPaths.empty()) {
         return AppState::tr("Nothing was deleted");
     }
     if (report.freed >= 1 && report.movedToTrash >= 1) {
@@ -297,17 +298,52 @@ QString AppState::uninstallFailure(const ProcessOutcome& outcome, const QString&
 void AppState::runDeletion(std::vector<DeletionRequest> requests, bool silently,
                            DeletionCompletion done) {
     ++m_deletionRuns;
+    auto record = std::make_shared<RunRecord>();
+    m_runRecords.push_back(record);
+    // Each entry comes back as soon as it is made and is recorded in batches, so that what a
+    // run did is on disk even if the process ends before the run does.
+    const QPointer<QObject> guard(this);
+    auto entryMade = [guard, self = this, record](const HistoryEntry& entry) {
+        postToGui(guard, [self, record, entry] { self->takeEntry(*record, entry); });
+    };
     runInBackground(
         this,
-        [engine = &m_services.deletionEngine, requests = std::move(requests)] {
-            return engine->perform(requests);
+        [engine = &m_services.deletionEngine, requests = std::move(requests),
+         stop = m_stopDeletions, entryMade = std::move(entryMade)] {
+            return engine->perform(requests,
+                                   DeletionWatch{.stop = stop.get(), .entryMade = entryMade});
         },
-        [this, silently, done = std::move(done)](DeletionOutcome outcome) {
-            finishDeletion(std::move(outcome), silently, done);
+        [this, record, silently, done = std::move(done)](DeletionOutcome outcome) {
+            finishDeletion(std::move(outcome), *record, silently, done);
         });
 }
 
-void AppState::finishDeletion(DeletionOutcome outcome, bool silently,
+void AppState::takeEntry(RunRecord& record, const HistoryEntry& entry) {
+    record.pending.push_back(entry);
+    if (!m_recordTimer->isActive()) {
+        m_recordTimer->start();
+    }
+}
+
+void AppState::recordPendingEntries() {
+    for (const std::shared_ptr<RunRecord>& record : m_runRecords) {
+        if (!record->pending.empty()) {
+            recordRun(*record);
+        }
+    }
+}
+
+// Records what the run made since its last batch right behind that batch, so the run stays
+// one block in its order.
+void AppState::recordRun(RunRecord& record) {
+    const std::optional<Uuid> after = record.lastRecorded;
+    if (!record.pending.empty()) {
+        record.lastRecorded = record.pending.back().id;
+    }
+    m_history->record(std::exchange(record.pending, {}), after);
+}
+
+void AppState::finishDeletion(DeletionOutcome outcome, RunRecord& record, bool silently,
                               const DeletionCompletion& done) {
     const DeletedChanges changes = takeOutDeleted(normalizedPaths(outcome.report.deletedPaths));
     m_volume = m_services.readVolume("/");
@@ -317,7 +353,8 @@ void AppState::finishDeletion(DeletionOutcome outcome, bool silently,
     }
     // Recorded before anything is announced, and by every run, so that each item put in the
     // Trash can be found again.
-    m_history->record(outcome.entries);
+    recordRun(record);
+    std::erase_if(m_runRecords, [&record](const auto& run) { return run.get() == &record; });
     emitDeleted(changes);
     emit volumeChanged();
     if (!silently) {
@@ -340,6 +377,9 @@ AppState::DeletedChanges AppState::takeOutDeleted(const std::unordered_set<std::
     DeletedChanges changes;
     if (paths.empty()) {
         return changes;
+    }
+    if (m_isScanning) {
+        m_deletedDuringScan.insert(paths.begin(), paths.end());
     }
     changes.any = true;
     changes.tree = markDeletedNodes(paths);
@@ -438,26 +478,41 @@ void AppState::emitDeleted(const DeletedChanges& changes) {
     emit revisionChanged();
 }
 
-std::int64_t AppState::restore(const std::vector<HistoryEntry>& entries, RestoreFeedback feedback) {
-    qint64 count = 0;
-    std::optional<QString> firstReason;
+AppState::RestoreOutcome AppState::restore(const std::vector<HistoryEntry>& entries,
+                                           RestoreFeedback feedback) {
+    RestoreOutcome outcome;
+    const auto skipped = [&outcome](QString reason) {
+        if (!outcome.firstReason) {
+            outcome.firstReason = std::move(reason);
+        }
+    };
+    std::vector<HistoryEntry> movable;
     for (const HistoryEntry& entry : entries) {
-        std::optional<QString> skipped = restoreEntry(entry);
-        if (!skipped) {
-            ++count;
-        } else if (!firstReason) {
-            firstReason = std::move(skipped);
+        if (std::optional<QString> reason = whyNotRestorable(entry)) {
+            skipped(std::move(*reason));
+        } else {
+            movable.push_back(entry);
+        }
+    }
+    // One save for all that come back. The Trash moves without replacing, so an item that
+    // appears at the original path after the check above still stays untouched.
+    for (const Result<void>& moved : m_history->restore(movable)) {
+        if (moved.ok()) {
+            ++outcome.restored;
+        } else {
+            skipped(QString::fromStdString(DeletionEngine::failureReason(moved.error())));
         }
     }
     const bool toast = feedback == RestoreFeedback::Toast;
     if (toast) {
         const QString scanAgain = tr("Scan again to see updated sizes.");
         QString detail = scanAgain;
-        if (firstReason) {
-            detail = count == 0 ? *firstReason : *firstReason + QLatin1Char(' ') + scanAgain;
+        if (outcome.firstReason) {
+            detail = outcome.restored == 0 ? *outcome.firstReason
+                                           : *outcome.firstReason + QLatin1Char(' ') + scanAgain;
         }
         m_toast = Toast{.id = Uuid::random(),
-                        .message = tr("%1 item(s) restored").arg(countText(count)),
+                        .message = tr("%1 item(s) restored").arg(countText(outcome.restored)),
                         .detail = detail,
                         .undoable = {}};
     }
@@ -466,14 +521,14 @@ std::int64_t AppState::restore(const std::vector<HistoryEntry>& entries, Restore
         emit toastChanged();
     }
     emit volumeChanged();
-    return count;
+    return outcome;
 }
 
 void AppState::clearHistory() {
     m_history->clear();
 }
 
-std::optional<QString> AppState::restoreEntry(const HistoryEntry& entry) {
+std::optional<QString> AppState::whyNotRestorable(const HistoryEntry& entry) const {
     const auto& listed = m_history->entries();
     const bool restoredBefore =
         entry.restored ||
@@ -488,11 +543,6 @@ std::optional<QString> AppState::restoreEntry(const HistoryEntry& entry) {
     if (somethingAt(entry.originalPath)) {
         return tr("Something now stands at the item’s original place, so it stays in the "
                   "Trash.");
-    }
-    // The Trash moves without replacing, so an item that appears at the original path after
-    // the check above still stays untouched.
-    if (const Result<void> restored = m_history->restore(entry); !restored.ok()) {
-        return QString::fromStdString(DeletionEngine::failureReason(restored.error()));
     }
     return std::nullopt;
 }
@@ -541,6 +591,8 @@ void AppState::prepareToQuit() {
     if (m_isScanning) {
         cancelScan();
     }
+    // Runs stop at the next item; what they did is recorded as they end.
+    m_stopDeletions->store(true);
     if (m_deletionRuns > 0) {
         QEventLoop wait;
         QTimer::singleShot(quitWaitLimit, &wait, &QEventLoop::quit);
@@ -548,6 +600,8 @@ void AppState::prepareToQuit() {
         wait.exec();
         m_quitWait = nullptr;
     }
+    // A run still in its last item when the wait ended has its earlier entries recorded.
+    recordPendingEntries();
     // The process may end without destroying the store.
     m_history->flush();
 }

@@ -1,5 +1,6 @@
 #include "platform/Locations.hpp"
 
+#include "platform/FileOperations.hpp"
 #include "platform/Paths.hpp"
 
 #include <pwd.h>
@@ -55,6 +56,19 @@ std::vector<std::string> absoluteFolders(const char* name) {
     return folders;
 }
 
+// The folders where they really are: with a home reached through a linked folder (/home ->
+// /var/home) or an XDG folder set through a link, the paths of a scan, of the items deleted
+// and of these folders must agree, or nothing would match the home or its rules.
+Locations resolvedLinks(Locations locations) {
+    for (std::string* folder : {&locations.home, &locations.dataHome, &locations.configHome}) {
+        *folder = resolvedPath(*folder);
+    }
+    for (std::string& folder : locations.configDirs) {
+        folder = resolvedPath(folder);
+    }
+    return locations;
+}
+
 } // namespace
 
 Locations Locations::fromEnvironment() {
@@ -67,7 +81,7 @@ Locations Locations::fromEnvironment() {
     locations.configHome = variableOr("XDG_CONFIG_HOME", locations.home, ".config");
     locations.configDirs = absoluteFolders("XDG_CONFIG_DIRS");
     locations.runtimeDir = absoluteVariable("XDG_RUNTIME_DIR");
-    return locations;
+    return resolvedLinks(std::move(locations));
 }
 
 Locations Locations::inside(std::string_view root, std::string_view homeRelative) {

@@ -29,7 +29,8 @@ struct Locations {
 
     /// The real locations of this process: the home folder from $HOME when it is absolute,
     /// otherwise from the password database; the XDG folders from their variables when
-    /// those are absolute, otherwise their defaults beneath the home folder.
+    /// those are absolute, otherwise their defaults beneath the home folder. Each is taken
+    /// where it really is, with the symbolic links among its folders resolved.
     [[nodiscard]] static Locations fromEnvironment();
 
     /// Locations rooted in `root`: home is `root` + `homeRelative`, the data volume and the

@@ -7,11 +7,13 @@
 #include "support/TreeChecks.hpp"
 #include "support/app/AppFixture.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/app/Gate.hpp"
 #include "support/app/SignalRecorder.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -90,6 +92,38 @@ std::shared_ptr<ScanResult> smallTree(const std::string& root) {
     builder.file(a, "g.pdf", 2'000, {.bucket = StorageBucket::Documents});
     builder.file(builder.root(), "h.mov", 4'000, {.bucket = StorageBucket::Video});
     return std::make_shared<ScanResult>(builder.finish());
+}
+
+// Files to move to the Trash, the third an application whose verdict asks which
+// applications run, where a test can hold the run.
+std::vector<DeletionRequest> heldRun(RoadFixture& f, int count) {
+    std::vector<DeletionRequest> requests;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Users/a/Projects/item" + std::to_string(i);
+        if (i == 2) {
+            f.fixture.tree.file(name + ".app/Contents/Info.plist",
+                                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                "<key>CFBundleIdentifier</key><string>com.example.Held</string>"
+                                "</dict></plist>");
+            requests.push_back(request(f.fixture.tree.path(name + ".app"), Removal::Trash));
+        } else {
+            requests.push_back(request(f.fixture.tree.file(name, "x"), Removal::Trash));
+        }
+    }
+    return requests;
+}
+
+template <typename Items>
+std::vector<std::string> originalPaths(const Items& items) {
+    std::vector<std::string> result;
+    for (const auto& item : items) {
+        if constexpr (requires { item.originalPath; }) {
+            result.push_back(item.originalPath);
+        } else {
+            result.push_back(item.path);
+        }
+    }
+    return result;
 }
 
 struct NestingCase {
@@ -484,10 +518,75 @@ private slots:
         QVERIFY(state.history().entries().front().restored);
 
         // A second Undo of the same toast finds it restored already.
-        QCOMPARE(state.restore(undo), 0);
+        QCOMPARE(state.restore(undo).restored, 0);
         QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
         QCOMPARE(state.toast()->detail, std::optional<QString>("The item was restored already."));
         QCOMPARE(contentsOf(file), bytes);
+    }
+
+    // A run records what it did as it goes: while it is held at its third item, the history
+    // file already lists the first two; at its end the run is one block in request order.
+    void aRunRecordsItsEntriesAsItGoes() {
+        RoadFixture f;
+        test::Gate gate;
+        f.fixture.workspace.holdRunning(gate.pass());
+        AppState state(f.services);
+        const std::vector<DeletionRequest> requests = heldRun(f, 4);
+        bool ended = false;
+        state.runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_COMPARE(gate.arrivals(), 1);
+        QTRY_COMPARE(DeletionHistory(state.history().fileLocation()).entries().size(),
+                     std::size_t{2});
+        gate.open();
+        QTRY_VERIFY(ended);
+        QCOMPARE(originalPaths(DeletionHistory(state.history().fileLocation()).entries()),
+                 originalPaths(requests));
+    }
+
+    // Quitting stops a run between two items: the item in hand is finished and everything
+    // the run did is recorded before the process may end; nothing after it is touched.
+    void quittingStopsARunBetweenItemsWithItsRecordComplete() {
+        RoadFixture f;
+        test::Gate gate;
+        f.fixture.workspace.holdRunning(gate.pass());
+        AppState state(f.services);
+        const std::vector<DeletionRequest> requests = heldRun(f, 5);
+        state.runDeletion(requests, false);
+        QTRY_COMPARE(gate.arrivals(), 1);
+        QTimer::singleShot(0, &state, [&gate] { gate.open(); });
+        state.prepareToQuit();
+
+        const std::vector<HistoryEntry> recorded =
+            DeletionHistory(state.history().fileLocation()).entries();
+        QCOMPARE(originalPaths(recorded), originalPaths(std::vector<DeletionRequest>(
+                                              requests.begin(), requests.begin() + 3)));
+        for (const HistoryEntry& entry : recorded) {
+            QVERIFY(exists(*entry.trashPath));
+        }
+        QVERIFY(exists(requests[3].path) && exists(requests[4].path));
+    }
+
+    // Restoring many items rewrites the history once, not once per item.
+    void anUndoOfManyItemsSavesTheHistoryOnce() {
+        RoadFixture f;
+        int writes = 0;
+        f.services.writeHistory = [&writes](std::string_view path, std::string_view contents) {
+            ++writes;
+            return writeFileAtomically(path, contents);
+        };
+        AppState state(f.services);
+        std::vector<DeletionRequest> requests;
+        for (int i = 0; i < 50; ++i) {
+            requests.push_back(
+                request(f.fixture.tree.file("Users/a/Projects/many/" + std::to_string(i), "x"),
+                        Removal::Trash));
+        }
+        f.run(state, requests);
+        const std::vector<HistoryEntry> undo = state.toast()->undoable;
+        QCOMPARE(undo.size(), std::size_t{50});
+        writes = 0;
+        QCOMPARE(state.restore(undo).restored, 50);
+        QCOMPARE(writes, 1);
     }
 
     // A restore from the history's own page says nothing in a toast, but the history and the
@@ -501,7 +600,9 @@ private slots:
         QSignalSpy history(&state, &AppState::historyChanged);
         QSignalSpy volume(&state, &AppState::volumeChanged);
 
-        QCOMPARE(state.restore(state.history().entries(), AppState::RestoreFeedback::Silent), 1);
+        QCOMPARE(
+            state.restore(state.history().entries(), AppState::RestoreFeedback::Silent).restored,
+            1);
         QVERIFY(exists(file));
         QCOMPARE(state.toast(), shown);
         QVERIFY(state.history().entries().front().restored);
@@ -574,8 +675,11 @@ private slots:
         QVERIFY(state.history().entries().empty());
 
         state.prepareToQuit();
-        QCOMPARE(state.history().entries().size(), std::size_t{1});
-        QVERIFY(state.history().entries().front().trashPath.has_value());
+        // The run stops at an item boundary: the item either went and is recorded, or was
+        // never started.
+        const bool gone = !exists(file);
+        QCOMPARE(state.history().entries().size(), std::size_t{gone ? 1u : 0u});
+        QVERIFY(!gone || state.history().entries().front().trashPath.has_value());
         state.prepareToQuit();
     }
 

@@ -1,6 +1,8 @@
 #include "app/SettingsKeys.hpp"
 #include "cleanup/AppsView.hpp"
 #include "cleanup/CleanupPagesFixture.hpp"
+#include "cleanup/HistoryModel.hpp"
+#include "cleanup/HistoryView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"
@@ -236,6 +238,55 @@ private slots:
         table->selectionModel()->select(table->model()->index(1, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
         picture(*root, "developer-" + tag);
+    }
+
+    // The history with a line for a save that failed and one for an item that did not come
+    // back, long names among the entries.
+    void history_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
+    }
+    void history() {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        CleanupPagesFixture f;
+        bool refuse = false;
+        f.shell.services.writeHistory = [&refuse](std::string_view path, std::string_view bytes) {
+            return refuse ? Result<void>(FileError{.code = ENOSPC,
+                                                   .operation = FileOperation::Write,
+                                                   .path = std::string(path)})
+                          : writeFileAtomically(path, bytes);
+        };
+        RootView* root = show(f, "history", size);
+        if (dark) {
+            f.shell.window->setPalette(test::darkPalette());
+        }
+        std::vector<DeletionRequest> requests;
+        for (const std::string& name : std::vector<std::string>{
+                 "report.pdf", "taken.txt", longName + " session notes.txt", "old.zip"}) {
+            requests.push_back({.path = f.shell.fixture.tree.file("Users/a/Documents/" + name, "x"),
+                                .removal = name == "old.zip" ? Removal::Permanent : Removal::Trash,
+                                .confirmedRisk = Risk::Review});
+        }
+        refuse = true;
+        bool ended = false;
+        f.state().runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_VERIFY(ended);
+        f.shell.fixture.tree.file("Users/a/Documents/taken.txt", "new");
+        auto* view = root->findChild<HistoryView*>();
+        view->hide();
+        view->show();
+        for (int row = 0; row < view->model().rowCount(); ++row) {
+            if (view->model().rowAt(row).originalPath.ends_with("taken.txt")) {
+                view->restoreRow(row);
+            }
+        }
+        picture(*root, "history-" + tag);
     }
 
 private:

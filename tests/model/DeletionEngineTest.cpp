@@ -254,7 +254,7 @@ TEST_F(DeletionEngineTest, TrashedItemsComeBackByteForByteThroughTheHistory) {
 }
 
 // A link goes as the link itself however it is written, and a path that leads through a
-// link is refused, so nothing outside what was asked for is lost.
+// link is judged where it leads, so nothing outside what was asked for is lost.
 TEST_F(DeletionEngineTest, NeverActsThroughALink) {
     fixture.file("outside/keep/data.txt", "data");
     fixture.file("etc/passwd", "root");
@@ -276,8 +276,8 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
         "movedToTrash " + fileLink,
         "deleted Users/a/Downloads/folderlink/",
         "deleted Users/a/Downloads/filelink",
-        "failed Users/a/Downloads/etclink/passwd: A folder on the way to this item is a symbolic "
-        "link, so the item was left alone.",
+        "skipped Users/a/Downloads/etclink/passwd: Part of the operating system, protected from "
+        "deletion.",
         "skipped Users/a/Downloads/../Desktop: Standard folder in your user account. You can "
         "delete its contents, but not the folder.",
         "entry Users/a/Downloads/folderlink size " + folderLink + " date 1700000000 gone",
@@ -290,6 +290,89 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
     EXPECT_EQ(contentsOf(fixture.path("outside/keep/data.txt")), "data");
     EXPECT_EQ(contentsOf(fixture.path("etc/passwd")), "root");
     EXPECT_TRUE(exists(fixture.path("Users/a/Desktop/keep.txt")));
+}
+
+// A home reached through a linked folder (/home -> /var/home, $HOME set through a link): the
+// link is followed once, as the run resolves each item's folders, so items go to the Trash and
+// for good, recorded where they really were. A folder on the way swapped for a link after
+// that check still makes the act fail, and nothing outside is touched.
+TEST_F(DeletionEngineTest, FollowsALinkedHomeOnceAndNeverAfterTheCheck) {
+    locations = Locations::inside(fixture.root(), "/var/home/a");
+    fixture.symlink(fixture.path("var/home"), "Users");
+    fixture.file("var/home/a/Downloads/old.zip", "zip");
+    fixture.file("var/home/a/Downloads/build/out.o", "object");
+    fixture.file("var/home/a/Downloads/Editor.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                 "<key>CFBundleIdentifier</key><string>com.example.Editor</string>"
+                 "</dict></plist>");
+    fixture.file("elsewhere/Editor.app/keep", "keep");
+    const std::string downloads = fixture.path("var/home/a/Downloads");
+    const std::string elsewhere = fixture.path("elsewhere");
+    // The bundle's verdict asks which applications run: the folder is swapped for a link then,
+    // after the item's folders were resolved.
+    workspace.holdRunning([downloads, elsewhere] {
+        if (rename(downloads.c_str(), (downloads + ".before").c_str()) == 0) {
+            EXPECT_EQ(symlink(elsewhere.c_str(), downloads.c_str()), 0);
+        }
+    });
+    const std::int64_t zip = occupied("var/home/a/Downloads/old.zip");
+    const std::int64_t build = occupied("var/home/a/Downloads/build");
+
+    const DeletionOutcome outcome = perform({
+        request("Users/a/Downloads/old.zip", Removal::Trash),
+        request("Users/a/Downloads/build", Removal::Permanent),
+        request("Users/a/Downloads/Editor.app", Removal::Trash),
+    });
+    const std::vector<std::string> expected = {
+        "freed " + std::to_string(build),
+        "movedToTrash " + std::to_string(zip),
+        "deleted Users/a/Downloads/old.zip",
+        "deleted Users/a/Downloads/build",
+        "failed Users/a/Downloads/Editor.app: A folder on the way to this item is a symbolic "
+        "link, so the item was left alone.",
+        "entry var/home/a/Downloads/old.zip size " + std::to_string(zip) +
+            " date 1700000000 in var/home/a/.local/share/Trash/files/old.zip",
+        "entry var/home/a/Downloads/build size " + std::to_string(build) + " date 1700000000 gone",
+    };
+    EXPECT_EQ(describer.lines(outcome), expected);
+    EXPECT_EQ(contentsOf(locations.trashFolder() + "/old.zip"), "zip");
+    EXPECT_FALSE(exists(downloads + ".before/build"));
+    EXPECT_TRUE(exists(downloads + ".before/Editor.app/Contents/Info.plist"));
+    EXPECT_EQ(contentsOf(fixture.path("elsewhere/Editor.app/keep")), "keep");
+}
+
+// An outright removal that stops part-way is no "nothing": what went is credited and
+// recorded, and the item is reported as partly deleted with the reason it stopped.
+TEST_F(DeletionEngineTest, APartialRemovalCreditsAndRecordsWhatWent) {
+    fixture.file("Users/a/Downloads/mixed/own/a", std::string(10'000, 'a'));
+    fixture.file("Users/a/Downloads/mixed/locked/b", "b");
+    fixture.folder("out");
+    for (const char* path :
+         {"Users/a/Downloads", "Users/a/Downloads/mixed", "Users/a/Downloads/mixed/own",
+          "Users/a/Downloads/mixed/own/a", "out"}) {
+        fixture.setOwner(path, unprivilegedId, unprivilegedId);
+    }
+    const std::int64_t went = occupied("Users/a/Downloads/mixed/own");
+    const std::string outcomeFile = fixture.path("out/outcome.txt");
+    const int status = test::runUnprivileged([&] {
+        const DeletionOutcome outcome =
+            perform({request("Users/a/Downloads/mixed", Removal::Permanent)});
+        std::string text = describer.text(outcome);
+        for (const std::string& path : outcome.report.partlyDeletedPaths) {
+            text += "partly " + path + "\n";
+        }
+        return writeFileAtomically(outcomeFile, text).ok() ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(contentsOf(outcomeFile),
+              "freed " + std::to_string(went) +
+                  "\nmovedToTrash 0\n"
+                  "failed Users/a/Downloads/mixed: Only part of it was deleted. " +
+                  noPermission + "\nentry Users/a/Downloads/mixed size " + std::to_string(went) +
+                  " date 1700000000 gone\npartly " + fixture.path("Users/a/Downloads/mixed") +
+                  "\n");
+    EXPECT_FALSE(exists(fixture.path("Users/a/Downloads/mixed/own")));
+    EXPECT_TRUE(exists(fixture.path("Users/a/Downloads/mixed/locked/b")));
 }
 
 // A clock that, the first time it is read, swaps a folder for a link. The Trash reads it

@@ -1,5 +1,7 @@
 #include "platform/Locations.hpp"
 
+#include "support/FixtureTree.hpp"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -53,6 +55,31 @@ TEST(Locations, FromEnvironmentNormalisesAndIgnoresRelativeValues) {
     EXPECT_EQ(locations.trashFolder(), "/home/someone/.local/share/Trash/files");
     EXPECT_EQ(locations.settingsFolder(), "/cfg/Dorvale");
     EXPECT_EQ(locations.autostartFolder(), "/cfg/autostart");
+}
+
+// A home reached through a linked folder (/home -> /var/home) and XDG folders set through
+// links are taken where they really are, folders not made yet included, so the scanned
+// tree, the matching against the home and the "~" of shown paths all agree.
+TEST(Locations, FromEnvironmentResolvesLinksAmongTheFolders) {
+    test::FixtureTree fixture;
+    fixture.folder("var/home/someone");
+    fixture.folder("dotfiles/config");
+    fixture.folder("etc/xdg");
+    fixture.symlink(fixture.path("var/home"), "home");
+    fixture.symlink(fixture.path("dotfiles/config"), "var/home/someone/.config");
+    fixture.symlink(fixture.path("etc"), "etc-link");
+    Environment environment;
+    environment.set("HOME", fixture.path("home/someone/").c_str());
+    environment.set("XDG_DATA_HOME", nullptr);
+    environment.set("XDG_CONFIG_HOME", fixture.path("home/someone/.config").c_str());
+    environment.set("XDG_CONFIG_DIRS", fixture.path("etc-link/xdg").c_str());
+
+    const Locations locations = Locations::fromEnvironment();
+    EXPECT_EQ(locations.home, fixture.path("var/home/someone"));
+    EXPECT_EQ(locations.dataHome, fixture.path("var/home/someone/.local/share"));
+    EXPECT_EQ(locations.homeTrash(), fixture.path("var/home/someone/.local/share/Trash"));
+    EXPECT_EQ(locations.configHome, fixture.path("dotfiles/config"));
+    EXPECT_EQ(locations.configDirs, std::vector<std::string>{fixture.path("etc/xdg")});
 }
 
 TEST(Locations, HomeFallsBackToThePasswordDatabase) {
