@@ -242,14 +242,7 @@ private slots:
 
     // The history with a line for a save that failed and one for an item that did not come
     // back, long names among the entries.
-    void history_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("minimum") << QSize(1040, 680) << false;
-        QTest::newRow("large") << QSize(1600, 1000) << false;
-        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
-        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
-    }
+    void history_data() { sizes(); }
     void history() {
         QFETCH(QSize, size);
         QFETCH(bool, dark);
@@ -262,10 +255,7 @@ private slots:
                                                    .path = std::string(path)})
                           : writeFileAtomically(path, bytes);
         };
-        RootView* root = show(f, "history", size);
-        if (dark) {
-            f.shell.window->setPalette(test::darkPalette());
-        }
+        RootView* root = show(f, "history", size, dark);
         std::vector<DeletionRequest> requests;
         for (const std::string& name : std::vector<std::string>{
                  "report.pdf", "taken.txt", longName + " session notes.txt", "old.zip"}) {

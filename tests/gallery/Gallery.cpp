@@ -152,17 +152,4 @@ QString hoverToolTip(QWidget& widget) {
     return shown;
 }
 
-QPalette darkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
-    palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x30));
-    palette.setColor(QPalette::Button, QColor(0x38, 0x38, 0x3E));
-    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xF0));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
-    return palette;
-}
-
 } // namespace dorvale::test

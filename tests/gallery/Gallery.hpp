@@ -33,7 +33,4 @@ void finishAnimations(QWidget& root);
 /// The tool tip that hovering `widget` at its centre shows, or "" when it shows none.
 [[nodiscard]] QString hoverToolTip(QWidget& widget);
 
-/// A dark desktop palette: the widgets take their text, panel and button colours from it.
-[[nodiscard]] QPalette darkPalette();
-
 } // namespace dorvale::test
