@@ -197,6 +197,9 @@ public:
 
     // The deletion road: every deletion of the program goes through these.
 
+    /// Above this many items, a plan's verdicts and a run's requests take longer than a frame
+    /// to make, so they are made on the worker pool.
+    static constexpr std::size_t largePlan = 1'000;
     /// Told on the GUI thread with the report of a run, after everything is published.
     using DeletionCompletion = std::function<void(const DeletionReport&)>;
 
@@ -206,16 +209,26 @@ public:
     /// still shown. Nothing at all happens for an empty list.
     void requestDeletion(QString title, std::vector<PlanItem> items);
     /// Opens the confirmation sheet for `candidates`, each with its verdict of this moment, as
-    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles) are
-    /// computed on the worker pool and the sheet opens once, when all of them are ready; a
-    /// plan requested in the meantime supersedes this one.
+    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles), and
+    /// those of more than `largePlan` items, are made on the worker pool: the sheet opens at
+    /// once on a plan that is loading, with the same id as the finished plan that replaces it
+    /// when every verdict is ready. A plan closed or replaced meanwhile stays so.
     void planDeletion(QString title, std::vector<PlanCandidate> candidates);
+    /// Makes the candidates of a plan on a worker.
+    using CandidateMaker = std::function<std::vector<PlanCandidate>()>;
+    /// As `planDeletion` above for candidates that take long to make, such as the paths of
+    /// many nodes: `makeCandidates` runs on the worker pool, so it may read only what the GUI
+    /// thread does not change (the names and folders of a held scan's nodes, not their sizes
+    /// or deleted marks). The sheet opens at once on a loading plan, which closes again if
+    /// no candidate is made.
+    void planDeletion(QString title, CandidateMaker makeCandidates);
     /// The sheet's confirmation: deletes the plan's safe items, and its review items too when
     /// `includeReview`; protected items never. With "permanentDelete" on, every item is
-    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run,
-    /// which ends with a toast even when nothing was kept ("Nothing was deleted"). Acts only
-    /// on the current plan: a plan whose id is not that of `plan()` is ignored, so a second
-    /// confirmation of the same sheet deletes nothing.
+    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run
+    /// (for more than `largePlan` items once a worker has made their requests), which ends
+    /// with a toast even when nothing was kept ("Nothing was deleted"). Acts only on the
+    /// current, finished plan: a plan whose id is not that of `plan()`, or one still loading,
+    /// is ignored, so a second confirmation of the same sheet deletes nothing.
     void performDeletion(const DeletionPlan& plan, bool includeReview);
     /// Carries out `requests` with the deletion engine on a worker and returns at once. Back
     /// on the GUI thread it records the history entries (always, even none), takes the deleted
@@ -459,9 +472,6 @@ private:
     std::vector<DeletionFailure> m_failures;
     // Deletion runs whose end has not been published yet; quitting waits for them.
     int m_deletionRuns = 0;
-    // Counts plans requested, so that verdicts computed on the pool open their plan only if
-    // no other was requested meanwhile.
-    std::uint64_t m_planGeneration = 0;
     QEventLoop* m_quitWait = nullptr;
     // Rises with each duplicate search and each result, so that only the latest search
     // publishes and no report lands after its result.
