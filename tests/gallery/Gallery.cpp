@@ -113,6 +113,20 @@ QStringList clippedWidgets(const QWidget& root) {
     return clipped;
 }
 
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
+    palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
+    palette.setColor(QPalette::AlternateBase, QColor(0x38, 0x38, 0x3E));
+    palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x40));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x88));
+    return palette;
+}
+
 void savePictureWithNothingCut(QWidget& widget, const QString& name) {
     savePicture(widget, name);
     QCOMPARE(clippedWidgets(widget).join(QStringLiteral("; ")), QString());
