@@ -124,7 +124,7 @@ public:
         const bool handled = deliver(receiver, event);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         const double cpuMs = threadMilliseconds() - cpuStart;
-        if (ms <= m_longest.ms && !observer) {
+        if (ms <= m_longest.ms && cpuMs <= m_busiest.cpuMs && !observer) {
             return handled;
         }
         const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
@@ -134,15 +134,23 @@ public:
         if (ms > m_longest.ms) {
             m_longest = hold;
         }
+        if (cpuMs > m_busiest.cpuMs) {
+            m_busiest = hold;
+        }
         if (observer) {
             observer(receiver, type, hold);
         }
         return handled;
     }
 
-    /// The longest event since the last `resetLongest`.
+    /// The longest event since the last `reset`, and the one that took the most processor
+    /// time.
     [[nodiscard]] const Hold& longest() const { return m_longest; }
-    void resetLongest() { m_longest = {}; }
+    [[nodiscard]] const Hold& busiest() const { return m_busiest; }
+    void reset() {
+        m_longest = {};
+        m_busiest = {};
+    }
     /// Told of each event delivered from the event loop, after it, with how long it took;
     /// the receiver may be gone by then, so it serves only to compare.
     std::function<void(const QObject* receiver, QEvent::Type type, const Hold& hold)> observer;
@@ -157,6 +165,7 @@ private:
 
     int m_depth = 0;
     Hold m_longest;
+    Hold m_busiest;
 };
 
 } // namespace dorvale::bench

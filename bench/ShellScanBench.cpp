@@ -58,8 +58,10 @@ struct Figures {
     bench::LoopGaps gaps;
     // How long the call that starts the work held the GUI thread.
     double startMs = 0;
-    // The event that held the GUI thread longest.
+    // The event that held the GUI thread longest, and the one that took the most processor
+    // time.
     bench::TimedApplication::Hold longestEvent;
+    bench::TimedApplication::Hold busiestEvent;
     int reports = 0;
     int linePaints = 0;
     int ringTextChanges = 0;
@@ -96,7 +98,7 @@ Figures scanOnce(AppState& state, RootView& root, const std::string& folder) {
             ++figures.ringTextChanges;
         }
     };
-    application().resetLongest();
+    application().reset();
     watch.start();
     state.startScan(ScanTarget::folder(folder));
     runUntil(context, &state, &AppState::isScanningChanged,
@@ -104,6 +106,7 @@ Figures scanOnce(AppState& state, RootView& root, const std::string& folder) {
     watch.stop();
     figures.gaps = watch.gaps();
     figures.longestEvent = application().longest();
+    figures.busiestEvent = application().busiest();
     figures.seconds = watch.seconds();
     figures.files = state.scan() ? state.scan()->totalFiles : 0;
     figures.linePaints = line.paints;
@@ -120,7 +123,7 @@ Figures searchOnce(AppState& state) {
         return state.duplicatesProgress().has_value();
     };
     bench::LoopWatch watch(searching);
-    application().resetLongest();
+    application().reset();
     watch.start();
     QElapsedTimer start;
     start.start();
@@ -130,6 +133,7 @@ Figures searchOnce(AppState& state) {
     watch.stop();
     figures.gaps = watch.gaps();
     figures.longestEvent = application().longest();
+    figures.busiestEvent = application().busiest();
     figures.seconds = watch.seconds();
     figures.files = state.scan() ? state.scan()->totalFiles : 0;
     return figures;
@@ -137,14 +141,17 @@ Figures searchOnce(AppState& state) {
 
 void print(const char* name, const Figures& f) {
     std::printf("%s: %lld files in %.2f s\n", name, static_cast<long long>(f.files), f.seconds);
-    std::printf("  event loop: %d turns, longest gap %.1f ms (%.1f ms of it on the GUI thread's "
-                "processor, ending at %.2f s, %s), %d gaps over 16 ms; most processor time in "
-                "one gap %.1f ms\n",
-                f.gaps.turns, f.gaps.longestMs, f.gaps.longestCpuMs, f.gaps.longestAt,
+    std::printf("  event loop: %d turns, longest gap %.1f ms (budget 16 ms: %s; %.1f ms of it on "
+                "the GUI thread's processor, ending at %.2f s, %s), %d gaps over 16 ms; most "
+                "processor time in one gap %.1f ms\n",
+                f.gaps.turns, f.gaps.longestMs, f.gaps.longestMs <= 16 ? "met" : "MISSED",
+                f.gaps.longestCpuMs, f.gaps.longestAt,
                 f.gaps.longestWhileBusy ? "while working" : "after the result", f.gaps.overFrame,
                 f.gaps.mostCpuMs);
-    std::printf("  longest event: %.1f ms (%.1f ms of it on the processor; %s)\n",
-                f.longestEvent.ms, f.longestEvent.cpuMs, f.longestEvent.what.c_str());
+    std::printf("  longest event: %.1f ms (%.1f ms of it on the processor; %s); the most "
+                "processor time in one event %.1f ms (%.1f ms in all; %s)\n",
+                f.longestEvent.ms, f.longestEvent.cpuMs, f.longestEvent.what.c_str(),
+                f.busiestEvent.cpuMs, f.busiestEvent.ms, f.busiestEvent.what.c_str());
     std::printf("  progress: %.1f reports/s, toolbar line %.1f repaints/s, ring text %.1f "
                 "changes/s\n",
                 f.reports / f.seconds, f.linePaints / f.seconds, f.ringTextChanges / f.seconds);
