@@ -241,16 +241,22 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     }
 }
 
-// The state moved on: a new plan takes this one's place, a loaded plan that of its loading
-// state; none closes the sheet. A hidden sheet is on its way out and stays as it is.
+// The state moved on: a loaded plan takes the place of its loading state, even while the
+// sheet is hidden with its window, which shows it again later; a new plan takes this one's
+// place, and none closes the sheet. Otherwise a hidden sheet is on its way out and stays as
+// it is.
 void DeletionConfirmationSheet::followPlan() {
+    const std::optional<DeletionPlan>& current = m_state.plan();
+    if (current && current->id == plan().id && current->loading != plan().loading) {
+        showPlan(*current);
+        return;
+    }
     if (!isVisible()) {
         return;
     }
-    const std::optional<DeletionPlan>& current = m_state.plan();
     if (!current) {
         done(m_confirmed ? Accepted : Rejected);
-    } else if (current->id != plan().id || current->loading != plan().loading) {
+    } else if (current->id != plan().id) {
         showPlan(*current);
     }
 }

@@ -309,10 +309,12 @@ private slots:
         QVERIFY(!s.child<QWidget>("reviewAcknowledgement")->isVisible());
         QCOMPARE(s.total(), QString());
 
+        // It fills in even while hidden with its window, to be shown again later.
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        s.sheet->hide();
         QTRY_VERIFY(!s.sheet->plan().loading);
         QCOMPARE(reset.count(), 1);
-        QVERIFY(s.sheet->isVisible());
+        s.sheet->open();
         QCOMPARE(model.rowCount(), static_cast<int>(AppState::largePlan) + 2);
         QVERIFY(!model.index(1).data(DeletionPlanModel::IsLoadingRole).toBool());
         QVERIFY(s.deleteButton()->isEnabled());
