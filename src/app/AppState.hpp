@@ -200,6 +200,9 @@ public:
 
     // The deletion road: every deletion of the program goes through these.
 
+    /// Above this many items, a plan's verdicts and a run's requests take longer than a frame
+    /// to make, so they are made on the worker pool.
+    static constexpr std::size_t largePlan = 1'000;
     /// Told on the GUI thread with the report of a run, after everything is published.
     using DeletionCompletion = std::function<void(const DeletionReport&)>;
 
@@ -209,16 +212,26 @@ public:
     /// still shown. Nothing at all happens for an empty list.
     void requestDeletion(QString title, std::vector<PlanItem> items);
     /// Opens the confirmation sheet for `candidates`, each with its verdict of this moment, as
-    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles) are
-    /// computed on the worker pool and the sheet opens once, when all of them are ready; a
-    /// plan requested in the meantime supersedes this one.
+    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles), and
+    /// those of more than `largePlan` items, are made on the worker pool: the sheet opens at
+    /// once on a plan that is loading, with the same id as the finished plan that replaces it
+    /// when every verdict is ready. A plan closed or replaced meanwhile stays so.
     void planDeletion(QString title, std::vector<PlanCandidate> candidates);
+    /// Makes the candidates of a plan on a worker.
+    using CandidateMaker = std::function<std::vector<PlanCandidate>()>;
+    /// As `planDeletion` above for candidates that take long to make, such as the paths of
+    /// many nodes: `makeCandidates` runs on the worker pool, so it may read only what the GUI
+    /// thread does not change (the names and folders of a held scan's nodes, not their sizes
+    /// or deleted marks). The sheet opens at once on a loading plan, which closes again if
+    /// no candidate is made.
+    void planDeletion(QString title, CandidateMaker makeCandidates);
     /// The sheet's confirmation: deletes the plan's safe items, and its review items too when
     /// `includeReview`; protected items never. With "permanentDelete" on, every item is
-    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run,
-    /// which ends with a toast even when nothing was kept ("Nothing was deleted"). Acts only
-    /// on the current plan: a plan whose id is not that of `plan()` is ignored, so a second
-    /// confirmation of the same sheet deletes nothing.
+    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run
+    /// (for more than `largePlan` items once a worker has made their requests), which ends
+    /// with a toast even when nothing was kept ("Nothing was deleted"). Acts only on the
+    /// current, finished plan: a plan whose id is not that of `plan()`, or one still loading,
+    /// is ignored, so a second confirmation of the same sheet deletes nothing.
     void performDeletion(const DeletionPlan& plan, bool includeReview);
     /// Carries out `requests` with the deletion engine on a worker and returns at once. The
     /// history entries are recorded as the run goes, in batches, and at its end (always, even
@@ -432,6 +445,11 @@ private:
     void recordPendingEntries();
     void recordRun(RunRecord& record);
     /// The end of a deletion run, on the GUI thread.
+    /// Makes a plan's items on a worker.
+    using ItemMaker = std::function<std::vector<PlanItem>()>;
+    /// Opens the sheet at once on a loading plan whose items `makeItems` makes on the pool;
+    /// they fill it in unless it was closed or replaced meanwhile, and none closes it.
+    void planOnPool(QString title, ItemMaker makeItems);
     void finishDeletion(DeletionOutcome outcome, RunRecord& record, bool silently,
                         const DeletionCompletion& done);
     // Why the entry cannot be restored now, or nothing when it can.
@@ -498,9 +516,6 @@ private:
     // Records the entries that runs made in the last moments, in one write.
     QTimer* m_recordTimer = nullptr;
     std::shared_ptr<std::atomic<bool>> m_stopDeletions = std::make_shared<std::atomic<bool>>(false);
-    // Counts plans requested, so that verdicts computed on the pool open their plan only if
-    // no other was requested meanwhile.
-    std::uint64_t m_planGeneration = 0;
     QEventLoop* m_quitWait = nullptr;
     // Rises with each duplicate search and each result, so that only the latest search
     // publishes and no report lands after its result.

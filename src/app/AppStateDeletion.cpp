@@ -6,6 +6,7 @@
 #include "app/CountText.hpp"
 #include "app/RunInBackground.hpp"
 #include "inventory/AppInventory.hpp"
+#include "platform/ParallelMap.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Text.hpp"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +28,9 @@ namespace {
 
 // How long quitting waits for a deletion run to record its history.
 constexpr std::chrono::seconds quitWaitLimit{30};
+// The items one thread gives verdicts to at a time, when a long plan's verdicts are shared
+// among several.
+constexpr std::size_t verdictRun = 4'096;
 
 // Calls `found` with each folder above `path` (by whole components, "/" excluded), nearest
 // first, until it answers true; answers whether it did.
@@ -99,13 +104,30 @@ std::vector<DeletionFailure> failuresOf(const DeletionReport& report) {
     return failures;
 }
 
+// The verdict of each candidate, made on several threads for a long list; one core is left
+// to the GUI thread meanwhile.
 std::vector<PlanItem> withVerdicts(const SafetyPolicy& safety,
                                    std::vector<PlanCandidate> candidates) {
+    std::vector<std::size_t> runs;
+    for (std::size_t first = 0; first < candidates.size(); first += verdictRun) {
+        runs.push_back(first);
+    }
+    const std::vector<std::vector<SafetyVerdict>> verdicts = parallelMap(
+        std::span<const std::size_t>(runs),
+        [&](std::size_t first) {
+            std::vector<SafetyVerdict> made;
+            const std::size_t end = std::min(candidates.size(), first + verdictRun);
+            for (std::size_t i = first; i < end; ++i) {
+                made.push_back(safety.verdict(candidates[i].path));
+            }
+            return made;
+        },
+        defaultParallelism() - 1);
     std::vector<PlanItem> items;
     items.reserve(candidates.size());
-    for (PlanCandidate& candidate : candidates) {
-        SafetyVerdict verdict = safety.verdict(candidate.path);
-        items.push_back(PlanItem{std::move(candidate), std::move(verdict)});
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        items.push_back(PlanItem{std::move(candidates[i]),
+                                 std::move(verdicts[i / verdictRun][i % verdictRun])});
     }
     return items;
 }
@@ -139,6 +161,58 @@ SafetyVerdict packagedAppVerdict(const InstalledApp& app, const Workspace& works
     return item.verdict;
 }
 
+// Leaves out each item that lies inside another item's folder; an equal path is no
+// container, so items with the same path all stay.
+void leaveOutNested(std::vector<PlanItem>& items) {
+    std::vector<bool> nested(items.size());
+    {
+        // Views of the paths, so dropped before the items move.
+        std::unordered_set<std::string_view> paths;
+        for (const PlanItem& item : items) {
+            paths.insert(item.path);
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            nested[i] = anyFolderAbove(items[i].path, [&paths](std::string_view folder) {
+                return paths.contains(folder);
+            });
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!nested[i]) {
+            if (kept != i) {
+                items[kept] = std::move(items[i]);
+            }
+            ++kept;
+        }
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+}
+
+// Whether confirming the plan takes the item: a safe one, and a review one when the review
+// items were acknowledged; a protected one never.
+bool isConfirmed(const PlanItem& item, bool includeReview) {
+    const Risk risk = item.verdict.risk;
+    return risk == Risk::Safe || (risk == Risk::Review && includeReview);
+}
+
+// What confirming `items` asks of the engine: each item confirmed goes as the item asks, or
+// outright. An application its installer removes is left to the installer.
+std::vector<DeletionRequest> requestsFor(const std::vector<PlanItem>& items, bool includeReview,
+                                         bool permanent) {
+    std::vector<DeletionRequest> requests;
+    for (const PlanItem& item : items) {
+        if (isConfirmed(item, includeReview) && !item.installer) {
+            requests.push_back(
+                DeletionRequest{.id = Uuid::random(),
+                                .path = item.path,
+                                .removal = permanent ? Removal::Permanent : item.removal,
+                                .confirmedRisk = item.verdict.risk});
+        }
+    }
+    return requests;
+}
+
 template <typename Paths>
 std::unordered_set<std::string> normalizedPaths(const Paths& paths) {
     std::unordered_set<std::string> result;
@@ -151,20 +225,10 @@ std::unordered_set<std::string> normalizedPaths(const Paths& paths) {
 } // namespace
 
 void AppState::requestDeletion(QString title, std::vector<PlanItem> items) {
-    ++m_planGeneration;
     if (items.empty()) {
         return;
     }
-    std::unordered_set<std::string> paths;
-    for (const PlanItem& item : items) {
-        paths.insert(item.path);
-    }
-    // An item goes with the folder above it; an equal path is no container.
-    std::erase_if(items, [&paths](const PlanItem& item) {
-        return anyFolderAbove(item.path, [&paths](std::string_view folder) {
-            return paths.contains(std::string(folder));
-        });
-    });
+    leaveOutNested(items);
     setPlan(
         DeletionPlan{.id = Uuid::random(), .title = std::move(title), .items = std::move(items)});
 }
@@ -173,53 +237,75 @@ void AppState::planDeletion(QString title, std::vector<PlanCandidate> candidates
     const bool readsDisk = std::ranges::any_of(candidates, [](const PlanCandidate& candidate) {
         return SafetyPolicy::verdictReadsDisk(candidate.path);
     });
-    if (!readsDisk) {
+    if (!readsDisk && candidates.size() <= largePlan) {
         requestDeletion(std::move(title), withVerdicts(m_services.safety, std::move(candidates)));
         return;
     }
-    const std::uint64_t generation = ++m_planGeneration;
+    if (!candidates.empty()) {
+        planDeletion(std::move(title), [candidates = std::move(candidates)]() mutable {
+            return std::move(candidates);
+        });
+    }
+}
+
+void AppState::planDeletion(QString title, CandidateMaker makeCandidates) {
+    planOnPool(std::move(title),
+               [safety = &m_services.safety, makeCandidates = std::move(makeCandidates)] {
+                   return withVerdicts(*safety, makeCandidates());
+               });
+}
+
+void AppState::planOnPool(QString title, ItemMaker makeItems) {
+    const Uuid id = Uuid::random();
+    setPlan(DeletionPlan{.id = id, .title = title, .items = {}, .loading = true});
     runInBackground(
         this,
-        [safety = &m_services.safety, candidates = std::move(candidates)]() mutable {
-            return withVerdicts(*safety, std::move(candidates));
+        [makeItems = std::move(makeItems)] {
+            std::vector<PlanItem> items = makeItems();
+            leaveOutNested(items);
+            return PlanItems(std::move(items));
         },
-        [this, generation, title = std::move(title)](std::vector<PlanItem> items) {
-            if (generation == m_planGeneration) {
-                requestDeletion(title, std::move(items));
+        [this, id, title = std::move(title)](PlanItems items) {
+            // Closed or replaced meanwhile: the user has moved on.
+            if (!m_plan || m_plan->id != id) {
+                return;
             }
+            if (items.empty()) {
+                setPlan(std::nullopt);
+                return;
+            }
+            setPlan(DeletionPlan{.id = id, .title = title, .items = std::move(items)});
         });
 }
 
 void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
-    if (!m_plan || m_plan->id != plan.id) {
+    if (!m_plan || m_plan->id != plan.id || m_plan->loading) {
         return;
     }
     const bool permanent = permanentDelete();
-    std::vector<DeletionRequest> requests;
-    std::optional<PlanItem> uninstalled;
-    for (const PlanItem& item : m_plan->items) {
-        const Risk risk = item.verdict.risk;
-        if (risk != Risk::Safe && (risk != Risk::Review || !includeReview)) {
-            continue;
-        }
-        // An application its installer removes is never a file request of its own.
-        if (item.installer) {
-            if (!uninstalled) {
-                uninstalled = item;
-            }
-            continue;
-        }
-        requests.push_back(DeletionRequest{.id = Uuid::random(),
-                                           .path = item.path,
-                                           .removal = permanent ? Removal::Permanent : item.removal,
-                                           .confirmedRisk = risk});
-    }
+    PlanItems items = m_plan->items;
     setPlan(std::nullopt);
-    if (uninstalled) {
-        runUninstall(std::move(*uninstalled), std::move(requests));
+    // An application its installer removes is never a file request of its own: the installer
+    // runs first, and the rest of its plan only once it has.
+    const auto uninstalled = std::ranges::find_if(items, [includeReview](const PlanItem& item) {
+        return item.installer && isConfirmed(item, includeReview);
+    });
+    if (uninstalled != items.end()) {
+        runUninstall(*uninstalled, requestsFor(items, includeReview, permanent));
         return;
     }
-    runDeletion(std::move(requests), false);
+    if (items.size() <= largePlan) {
+        runDeletion(requestsFor(items, includeReview, permanent), false);
+        return;
+    }
+    // Each request has an id of its own, and a long plan's take a while to make. The items
+    // go with the work, so the plan is most likely freed on the worker too.
+    runInBackground(
+        this,
+        [items = std::move(items), includeReview, permanent] {
+            return requestsFor(items, includeReview, permanent);
+        },
+        [this](std::vector<DeletionRequest> requests) { runDeletion(std::move(requests), false); });
 }
 
 // The installer runs first, on a worker and for as long as it takes: a system installation
@@ -571,20 +657,12 @@ void AppState::uninstall(const InstalledApp& app) {
     }
     // The application's own row is judged as an application, not as the files it lies in: an
     // installer may remove it from a folder no one else may touch.
-    const std::uint64_t generation = ++m_planGeneration;
-    runInBackground(
-        this,
-        [safety = &m_services.safety, workspace = &m_services.workspace, app,
-         items = std::move(items)]() mutable {
-            std::vector<PlanItem> planned = withVerdicts(*safety, std::move(items));
-            planned.front().verdict = packagedAppVerdict(app, *workspace, planned.front());
-            return planned;
-        },
-        [this, generation, title = std::move(title)](std::vector<PlanItem> items) {
-            if (generation == m_planGeneration) {
-                requestDeletion(title, std::move(items));
-            }
-        });
+    planOnPool(std::move(title), [safety = &m_services.safety, workspace = &m_services.workspace,
+                                  app, items = std::move(items)]() mutable {
+        std::vector<PlanItem> planned = withVerdicts(*safety, std::move(items));
+        planned.front().verdict = packagedAppVerdict(app, *workspace, planned.front());
+        return planned;
+    });
 }
 
 void AppState::prepareToQuit() {

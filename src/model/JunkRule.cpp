@@ -141,10 +141,17 @@ bool JunkRule::acceptsExtension(std::string_view name) const {
 }
 
 const JunkRule* JunkRule::ruleForPath(std::string_view path, const Locations& locations) {
+    return ruleForPath(path, basePrefixes(locations));
+}
+
+const JunkRule* JunkRule::ruleForPath(std::string_view path,
+                                      std::span<const std::string> prefixes) {
     // Lexical normalisation keeps "Caches/../Documents" from passing as a cache.
     const std::string normalized = normalizePath(path);
-    for (const JunkRule& rule : all()) {
-        const std::string prefix = rule.basePath(locations) + "/";
+    const std::vector<JunkRule>& rules = all();
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const JunkRule& rule = rules[r];
+        const std::string& prefix = prefixes[r];
         if (!normalized.starts_with(prefix)) {
             continue;
         }
@@ -158,6 +165,14 @@ const JunkRule* JunkRule::ruleForPath(std::string_view path, const Locations& lo
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> JunkRule::basePrefixes(const Locations& locations) {
+    std::vector<std::string> prefixes;
+    for (const JunkRule& rule : all()) {
+        prefixes.push_back(rule.basePath(locations) + "/");
+    }
+    return prefixes;
 }
 
 std::string lowercasePathExtension(std::string_view name) {

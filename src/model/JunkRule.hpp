@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ struct JunkRule {
     /// looked at).
     [[nodiscard]] static const JunkRule* ruleForPath(std::string_view path,
                                                      const Locations& locations);
+    /// The same for callers that ask about many paths: `prefixes` holds each rule's
+    /// `basePrefix`, in catalogue order, made once beforehand by `basePrefixes`.
+    [[nodiscard]] static const JunkRule* ruleForPath(std::string_view path,
+                                                     std::span<const std::string> prefixes);
+    /// Every rule's base folder followed by "/", in catalogue order.
+    [[nodiscard]] static std::vector<std::string> basePrefixes(const Locations& locations);
 
     /// The base folder as an absolute path: relative bases beneath the home folder,
     /// absolute ones beneath the system root, and ".Trash" as the user's Trash folder.

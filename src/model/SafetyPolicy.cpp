@@ -172,6 +172,7 @@ SafetyPolicy::SafetyPolicy(const Locations& locations, const Workspace& workspac
     : m_dataVolume(normalizePath(locations.dataVolume))
     , m_locations(locations.matchingForm())
     , m_trashFolder(normalizePath(m_locations.trashFolder()))
+    , m_junkPrefixes(JunkRule::basePrefixes(m_locations))
     , m_workspace(workspace) {
     for (const JunkRule& rule : JunkRule::all()) {
         m_junkBases.push_back(normalizePath(rule.basePath(m_locations)));
@@ -258,7 +259,7 @@ std::optional<SafetyVerdict> SafetyPolicy::keptFolderVerdict(std::string_view p)
 }
 
 std::optional<SafetyVerdict> SafetyPolicy::junkRuleVerdict(std::string_view p) const {
-    if (const JunkRule* rule = JunkRule::ruleForPath(p, m_locations)) {
+    if (const JunkRule* rule = JunkRule::ruleForPath(p, m_junkPrefixes)) {
         return SafetyVerdict{.risk = rule->risk, .reason = rule->explanation};
     }
     return std::nullopt;

@@ -67,8 +67,10 @@ private:
     // data-volume prefix dropped.
     Locations m_locations;
     std::string m_trashFolder;
-    // The base folders of the junk catalogue, in catalogue order.
+    // The base folders of the junk catalogue, in catalogue order, without and with a "/"
+    // after them.
     std::vector<std::string> m_junkBases;
+    std::vector<std::string> m_junkPrefixes;
     const Workspace& m_workspace;
 };
 

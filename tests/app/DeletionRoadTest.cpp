@@ -695,10 +695,13 @@ private slots:
         state.uninstall(app);
 
         // The bundle's verdict reads its Info.plist and the running processes, so it is
-        // computed on the pool and the sheet opens once, with every verdict in place.
-        QVERIFY(!state.plan().has_value());
-        QTRY_VERIFY(state.plan().has_value());
-        QCOMPARE(planned.count(), 1);
+        // computed on the pool; the sheet opens at once on the loading plan, and the finished
+        // plan, with every verdict in place, takes its place under the same id.
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        const Uuid id = state.plan()->id;
+        QTRY_VERIFY(!state.plan()->loading);
+        QCOMPARE(planned.count(), 2);
+        QCOMPARE(state.plan()->id, id);
         QCOMPARE(state.plan()->title, QString("Uninstall Foo"));
         const std::vector<PlanItem>& items = state.plan()->items;
         QCOMPARE(paths(items), (std::vector<std::string>{bundle, caches}));
@@ -712,16 +715,90 @@ private slots:
         }
     }
 
-    void planRequestedWhileVerdictsAreComputedSupersedesThem() {
+    // A long plan opens at once, loading: nothing can be confirmed until its verdicts, made
+    // on the pool with the items inside another item left out, fill it in.
+    void aLongPlanOpensAtOnceAndFillsInFromThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        const std::string downloads = f.fixture.locations.home + "/Downloads";
+        std::vector<PlanCandidate> candidates;
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < AppState::largePlan; ++i) {
+            kept.push_back(downloads + "/file-" + std::to_string(i));
+            candidates.push_back({.path = kept.back(), .name = "file", .size = 1});
+        }
+        candidates.push_back({.path = downloads + "/file-7/inside", .name = "inside", .size = 1});
+        SignalRecorder recorder(state);
+        state.planDeletion("Delete Items", std::move(candidates));
+        QVERIFY(state.plan().has_value());
+        QVERIFY(state.plan()->loading);
+        QVERIFY(state.plan()->items.empty());
+        QCOMPARE(state.plan()->title, QString("Delete Items"));
+        const Uuid id = state.plan()->id;
+        state.performDeletion(*state.plan(), true);
+        QVERIFY(state.plan().has_value());
+
+        QTRY_VERIFY(!state.plan()->loading);
+        QCOMPARE(state.plan()->id, id);
+        QCOMPARE(paths(state.plan()->items), kept);
+        QCOMPARE(state.plan()->items[7].verdict, f.fixture.safety.verdict(kept[7]));
+        QVERIFY(workerPool().waitForDone(5'000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(recorder.emitted().count("planChanged"), 2);
+        QCOMPARE(recorder.emitted().count("toastChanged"), 0);
+    }
+
+    void aPlanClosedOrReplacedWhileLoadingStaysSo_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("closed") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void aPlanClosedOrReplacedWhileLoadingStaysSo() {
+        QFETCH(bool, replaced);
         RoadFixture f;
         AppState state(f.services);
         state.uninstall(InstalledApp{.path = f.fixture.tree.path("Users/a/Applications/Foo.app"),
                                      .name = "Foo"});
-        state.requestDeletion("Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
+        if (replaced) {
+            state.requestDeletion("Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
+        } else {
+            state.setPlan(std::nullopt);
+        }
 
         QVERIFY(workerPool().waitForDone(5'000));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(state.plan()->title, QString("Later"));
+        QCOMPARE(state.plan().has_value(), replaced);
+        if (replaced) {
+            QCOMPARE(state.plan()->title, QString("Later"));
+        }
+    }
+
+    void aLoadingPlanThatEndsWithNoItemsCloses() {
+        RoadFixture f;
+        AppState state(f.services);
+        state.planDeletion("Delete Items", [] { return std::vector<PlanCandidate>{}; });
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        QTRY_VERIFY(!state.plan().has_value());
+    }
+
+    // A long plan's requests are made on the pool; the run then goes as for any plan.
+    void aLongPlanIsCarriedOutFromThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        std::vector<PlanItem> items;
+        for (std::size_t i = 0; i <= AppState::largePlan; ++i) {
+            items.push_back(f.item(
+                f.fixture.tree.allocatedFile("Users/a/Downloads/f-" + std::to_string(i), 0), 0));
+        }
+        state.requestDeletion("Delete Items", items);
+        QSignalSpy toast(&state, &AppState::toastChanged);
+        state.performDeletion(*state.plan(), false);
+        QVERIFY(!state.plan().has_value());
+        QVERIFY(toast.wait(30'000));
+        QCOMPARE(state.history().entries().size(), items.size());
+        QVERIFY(!exists(items.front().path));
+        QVERIFY(!exists(items.back().path));
     }
 };
 

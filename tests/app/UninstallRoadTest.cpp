@@ -51,7 +51,7 @@ struct UninstallFixture {
     void uninstall(AppState& state, const InstalledApp& app) {
         test::AppStateAccess(state).setApps({app});
         state.uninstall(app);
-        QTRY_VERIFY(state.plan().has_value());
+        QTRY_VERIFY(state.plan().has_value() && !state.plan()->loading);
         state.performDeletion(*state.plan(), true);
     }
 
@@ -77,7 +77,7 @@ private slots:
         AppState state(f.services);
         test::AppStateAccess(state).setApps({f.flatpak()});
         state.uninstall(f.flatpak());
-        QTRY_VERIFY(state.plan().has_value());
+        QTRY_VERIFY(state.plan().has_value() && !state.plan()->loading);
         const PlanItem& row = state.plan()->items.front();
         QCOMPARE(row.installer, (std::optional<InstallerRemoval>{
                                     {"Flatpak",
@@ -209,7 +209,7 @@ private slots:
              {f.flatpak(), InstalledApp{.path = file, .packaging = AppPackaging::AppImage}}) {
             state.setPlan(std::nullopt);
             state.uninstall(app);
-            QTRY_VERIFY(state.plan().has_value());
+            QTRY_VERIFY(state.plan().has_value() && !state.plan()->loading);
             QCOMPARE(state.plan()->items.front().verdict.risk, Risk::Protected);
         }
     }

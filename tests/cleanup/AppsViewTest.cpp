@@ -214,7 +214,7 @@ private slots:
         QAction* uninstall = onRunning.findChild<QAction*>("uninstallAction");
         QVERIFY(uninstall->isEnabled());
         uninstall->trigger();
-        QTRY_VERIFY(f.state().plan());
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
         QCOMPARE(f.state().plan()->title, QStringLiteral("Uninstall Busy"));
         QCOMPARE(f.state().plan()->items.size(), std::size_t{2});
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +28,7 @@ void finishAnimations(QWidget& root);
 /// show. Each as "name (class): what is cut".
 [[nodiscard]] QStringList clippedWidgets(const QWidget& root);
 
-/// A dark desktop palette: the widgets take their text and panel colours from it.
+/// A dark desktop palette: widgets take their text, panel and button colours from it.
 [[nodiscard]] QPalette darkPalette();
 
 /// The tool tip that hovering `widget` at its centre shows, or "" when it shows none.

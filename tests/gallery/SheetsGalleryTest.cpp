@@ -5,6 +5,7 @@
 #include "shell/settings/SettingsWindow.hpp"
 #include "shell/sheets/DeletionConfirmationSheet.hpp"
 #include "shell/sheets/DeletionPlanModel.hpp"
+#include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 
@@ -61,6 +62,22 @@ std::vector<PlanItem> mixedPlan(const ShellFixture& f) {
     return items;
 }
 
+// Thousands of downloads and drafts, with a few protected folders.
+std::vector<PlanItem> largePlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    std::vector<PlanItem> items;
+    for (int index = 0; index < 3'000; ++index) {
+        items.push_back(planItem(f,
+                                 home + "/Downloads/batch-" + std::to_string(index / 1'000) +
+                                     "/file-" + std::to_string(index) + ".dat",
+                                 40'960 + index));
+        items.push_back(planItem(f, home + "/Projects/draft-" + std::to_string(index) + ".txt",
+                                 4'096LL * (index + 1)));
+    }
+    items.push_back(planItem(f, home + "/Documents", 9'876'543'210));
+    return items;
+}
+
 std::vector<PlanItem> protectedPlan(const ShellFixture& f) {
     return {planItem(f, f.fixture.locations.home + "/Documents", 9'876'543'210),
             planItem(f, f.fixture.locations.home + "/Pictures", 1'000)};
@@ -96,23 +113,43 @@ private slots:
         QTest::addColumn<QString>("plan");
         QTest::addColumn<bool>("permanent");
         QTest::addColumn<bool>("acknowledged");
-        QTest::newRow("mixed") << "mixed" << false << false;
-        QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true;
-        QTest::newRow("protected") << "protected" << false << false;
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("mixed") << "mixed" << false << false << false;
+        QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true << false;
+        QTest::newRow("protected") << "protected" << false << false << false;
+        QTest::newRow("loading") << "loading" << false << false << false;
+        QTest::newRow("loading-dark") << "loading" << false << false << true;
+        QTest::newRow("large") << "large" << false << false << false;
+        QTest::newRow("large-acknowledged-dark") << "large" << false << true << true;
     }
 
     void deletionSheet() {
         QFETCH(QString, plan);
         QFETCH(bool, permanent);
         QFETCH(bool, acknowledged);
+        QFETCH(bool, dark);
         ShellFixture f;
         f.fixture.settings.setBool(SettingsKeys::permanentDelete, permanent);
         f.makeState();
-        f.state->requestDeletion(QStringLiteral("Delete 74 Items from Downloads, Projects and the "
-                                                "Developer Folders"),
-                                 plan == "mixed" ? mixedPlan(f) : protectedPlan(f));
+        const QString title =
+            QStringLiteral("Delete 74 Items from Downloads, Projects and the Developer Folders");
+        // A loading plan stays so while its candidates are held back.
+        test::Gate held;
+        if (plan == "loading") {
+            f.state->planDeletion(title, [pass = held.pass()] {
+                pass();
+                return std::vector<PlanCandidate>{};
+            });
+        } else {
+            f.state->requestDeletion(title, plan == "mixed"   ? mixedPlan(f)
+                                            : plan == "large" ? largePlan(f)
+                                                              : protectedPlan(f));
+        }
         f.show(new QWidget, {1200, 900});
         auto* sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());
+        if (dark) {
+            sheet->setPalette(test::darkPalette());
+        }
         sheet->open();
         if (acknowledged) {
             sheet->findChild<QCheckBox*>(QStringLiteral("reviewAcknowledgement"))->click();
@@ -125,6 +162,7 @@ private slots:
             sheet->resize(size);
             picture(*sheet, QStringLiteral("sheet-%1-%2").arg(QTest::currentDataTag(), tag));
         }
+        held.open();
     }
 
     void settingsPanes() {

@@ -36,6 +36,22 @@ constexpr QSize preferredSize(640, 560);
 // Narrow enough for a small screen, wide enough for the notices to wrap onto a few lines.
 constexpr int leastWidth = 520;
 
+// The plan's list. The acknowledgement changes the review rows' look, never their height, so
+// a change of their opacity alone repaints what is shown: the tree view would otherwise
+// measure and place each changed row, which in a long plan are hundreds of thousands.
+// Assistive technology reads no opacity, so it misses nothing.
+class PlanList final : public QTreeView {
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        if (roles == QList<int>{DeletionPlanModel::OpacityRole}) {
+            viewport()->update();
+            return;
+        }
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+    }
+};
+
 QHBoxLayout* row(QWidget* owner, int spacing) {
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +136,7 @@ QWidget* DeletionConfirmationSheet::makeHeader() {
 }
 
 QTreeView* DeletionConfirmationSheet::makeList() {
-    m_list = new QTreeView;
+    m_list = new PlanList;
     m_list->setObjectName(QStringLiteral("planList"));
     m_list->setAccessibleName(tr("Items to delete"));
     m_list->setModel(m_model);
@@ -132,7 +148,8 @@ QTreeView* DeletionConfirmationSheet::makeList() {
     m_list->setAlternatingRowColors(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Item scrolling keeps the view from measuring every row of a long plan.
+    // Rows of one height keep the view from measuring every row of a long plan.
+    m_list->setUniformRowHeights(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->header()->setStretchLastSection(true);
@@ -224,13 +241,19 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     }
 }
 
-// The state moved on: a new plan takes this one's place; none closes the sheet. A hidden
-// sheet is on its way out and stays as it is.
+// The state moved on: a loaded plan takes the place of its loading state, even while the
+// sheet is hidden with its window, which shows it again later; a new plan takes this one's
+// place, and none closes the sheet. Otherwise a hidden sheet is on its way out and stays as
+// it is.
 void DeletionConfirmationSheet::followPlan() {
+    const std::optional<DeletionPlan>& current = m_state.plan();
+    if (current && current->id == plan().id && current->loading != plan().loading) {
+        showPlan(*current);
+        return;
+    }
     if (!isVisible()) {
         return;
     }
-    const std::optional<DeletionPlan>& current = m_state.plan();
     if (!current) {
         done(m_confirmed ? Accepted : Rejected);
     } else if (current->id != plan().id) {
@@ -254,8 +277,9 @@ void DeletionConfirmationSheet::setReviewAccepted(bool accepted) {
     showTotal();
 }
 
+// A plan still loading has no total yet.
 void DeletionConfirmationSheet::showTotal() {
-    m_total->setText(tr("Total: %1").arg(byteText(m_model->total())));
+    m_total->setText(plan().loading ? QString() : tr("Total: %1").arg(byteText(m_model->total())));
     m_delete->setEnabled(!m_confirmed && m_model->hasDeletableItems());
 }
 

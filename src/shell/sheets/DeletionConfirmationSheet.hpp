@@ -24,11 +24,12 @@ class WrappingLabel;
 /// The state's plan is the truth. The sheet opens for the plan that is the state's now,
 /// window-modal over its parent's window through `open()`. While it is open it follows the
 /// state: a new plan takes the place of the one shown (with the acknowledgement off again),
-/// and once the plan is none the sheet closes. Cancel, Escape and closing the window clear
-/// the plan. Delete (the Return key) hands the plan to `AppState::performDeletion`, which
-/// clears it; after that first press the buttons stay disabled, so a double click or a held
-/// key cannot ask twice. The notice and the delete button follow "permanentDelete" while the
-/// sheet is open.
+/// a plan still loading shows a row saying its items are being checked until the finished
+/// plan takes its place, and once the plan is none the sheet closes. Cancel, Escape and
+/// closing the window clear the plan. Delete (the Return key) hands the plan to
+/// `AppState::performDeletion`, which clears it; after that first press the buttons stay disabled,
+/// so a double click or a held key cannot ask twice. The notice and the delete button follow
+/// "permanentDelete" while the sheet is open.
 class DeletionConfirmationSheet final : public QDialog {
     Q_OBJECT
 

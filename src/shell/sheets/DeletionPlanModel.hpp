@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace dorvale {
@@ -17,10 +18,12 @@ namespace dorvale {
 /// The rows of the deletion confirmation sheet: the plan's items grouped by risk, safe then
 /// review then protected, each group opened by a header row that carries the group's count
 /// and size. A group without items has no header; items keep the plan's order within their
-/// group. Protected rows are always dimmed, review rows until the user acknowledges them.
+/// group. Protected rows are always dimmed, review rows until the user acknowledges them. A
+/// plan still loading has one row, which says that its items are being checked.
 ///
-/// Plans can be long, so texts are made only for the rows a view asks for, and each row's
-/// icon is looked up once, on its first paint.
+/// Plans can be long, so texts are made only for the rows a view asks for, each row's icon
+/// is looked up once, on its first paint, and the acknowledgement announces one change for
+/// all review rows.
 class DeletionPlanModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -39,6 +42,8 @@ public:
         DetailRole,
         /// qreal: how opaque the row is drawn; header rows are drawn in full.
         OpacityRole,
+        /// bool: the row says that the plan's items are being checked.
+        IsLoadingRole,
     };
 
     /// Paths are shown relative to `locations`' home folder and data volume.
@@ -65,7 +70,7 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // A header row has no item.
+    // A header row has no item, nor has the loading row.
     static constexpr std::size_t noItem = static_cast<std::size_t>(-1);
 
     struct Row {
@@ -78,20 +83,24 @@ private:
     };
 
     [[nodiscard]] const Group& group(Risk risk) const;
+    [[nodiscard]] static QVariant loadingData(int role);
     [[nodiscard]] QVariant headerData(Risk risk, int role) const;
-    [[nodiscard]] QVariant itemData(std::size_t row, const PlanItem& item, int role) const;
+    [[nodiscard]] QVariant itemData(std::size_t row, std::size_t planned, int role) const;
     [[nodiscard]] static QString reasonText(const PlanItem& item);
     [[nodiscard]] qreal opacity(Risk risk) const;
-    [[nodiscard]] const QIcon& icon(std::size_t row, const PlanItem& item) const;
+    [[nodiscard]] const QIcon& icon(std::size_t planned) const;
+    [[nodiscard]] Row rowAt(std::size_t row) const;
     void buildRows();
 
     Locations m_locations;
     DeletionPlan m_plan;
     bool m_reviewAccepted = false;
-    std::vector<Row> m_rows;
     std::array<Group, allRisks.size()> m_groups{};
-    // Filled on first paint; a null icon has not been looked up yet.
-    mutable std::vector<QIcon> m_icons;
+    // The plan's items by index, group after group, each group in the plan's order.
+    std::vector<std::uint32_t> m_order;
+    int m_rowCount = 0;
+    // The icons of the items painted so far, by index.
+    mutable std::unordered_map<std::size_t, QIcon> m_icons;
 };
 
 } // namespace dorvale

@@ -27,8 +27,8 @@ private slots:
                                     .size = 100,
                                     .removal = Removal::Trash},
                       review};
-        model.setPlan(
-            DeletionPlan{.title = QStringLiteral("Uninstall Editor"), .items = {app, data}});
+        model.setPlan(DeletionPlan{.title = QStringLiteral("Uninstall Editor"),
+                                   .items = std::vector<PlanItem>{app, data}});
 
         QCOMPARE(model.index(1).data(DeletionPlanModel::ReasonRole).toString(),
                  QStringLiteral("Uninstalled by Flatpak · Application."));
