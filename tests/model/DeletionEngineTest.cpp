@@ -132,7 +132,7 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
     fixture.file("Users/a/Projects/build/out.o", "object");
     fixture.file("Users/a/Projects/build/sub/deep.o", "deep");
     fixture.file("Users/a/Downloads/old.zip", "zip");
-    fixture.file("Users/a/Library/Caches/com.example/cache.db", "cache");
+    fixture.file("Users/a/.cache/com.example/cache.db", "cache");
     fixture.file("Users/a/Desktop/keep.txt", "keep");
     fixture.file("Users/a/Shared/team.txt", "team");
     fixture.file("Users/a/Shared/plan.txt", "plan");
@@ -142,9 +142,9 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
     fixture.folder("out");
     for (const char* folder :
          {"Users/a", "Users/a/Documents", "Users/a/Projects", "Users/a/Projects/build",
-          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/Library",
-          "Users/a/Library/Caches", "Users/a/Library/Caches/com.example", "Users/a/Desktop",
-          "Users/a/Locked", "Users/a/.local", "Users/a/.local/share", "out"}) {
+          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/.cache",
+          "Users/a/.cache/com.example", "Users/a/Desktop", "Users/a/Locked", "Users/a/.local",
+          "Users/a/.local/share", "out"}) {
         fixture.setOwner(folder, unprivilegedId, unprivilegedId);
     }
     // "Shared" stays the administrator's, and only an administrator may remove what lies in
@@ -155,7 +155,7 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
 
     const std::vector<DeletionRequest> requests = {
         request("Users/a/Documents/report.txt", Removal::Trash),
-        request("Users/a/Library/Caches", Removal::Permanent),
+        request("Users/a/.cache", Removal::Permanent),
         request("Users/a/Shared/team.txt", Removal::Trash),
         request("Users/a/Projects/build", Removal::Permanent),
         request("Users/a/Documents/gone.txt", Removal::Permanent),
@@ -189,8 +189,8 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
         "failed Users/a/Board/pinned.txt: " + protectedOrInUse,
         "failed Users/a/Documents/gone.txt: " + noLongerExists,
         "failed Users/a/Locked/draft.txt: " + noPermission,
-        "skipped Users/a/Library/Caches: Folder used by macOS. Dorvale empties its contents but "
-        "keeps the folder.",
+        "skipped Users/a/.cache: Folder used by macOS. Dorvale empties its contents but keeps the "
+        "folder.",
         "skipped Users/a/Desktop: Standard folder in your user account. You can delete its "
         "contents, but not the folder.",
         "entry Users/a/Documents/report.txt size " + std::to_string(report) + date + " " + trashed +
@@ -216,10 +216,9 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
          {"Users/a/Documents/report.txt", "Users/a/Projects/build", "Users/a/Downloads/old.zip"}) {
         EXPECT_FALSE(exists(fixture.path(gone))) << gone;
     }
-    for (const char* kept :
-         {"Users/a/Library/Caches/com.example/cache.db", "Users/a/Desktop/keep.txt",
-          "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt", "Users/a/Board/pinned.txt",
-          "Users/a/Locked/draft.txt"}) {
+    for (const char* kept : {"Users/a/.cache/com.example/cache.db", "Users/a/Desktop/keep.txt",
+                             "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt",
+                             "Users/a/Board/pinned.txt", "Users/a/Locked/draft.txt"}) {
         EXPECT_TRUE(exists(fixture.path(kept))) << kept;
     }
 }
@@ -284,8 +283,7 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
         "movedToTrash " + fileLink,
         "deleted Users/a/Downloads/folderlink/",
         "deleted Users/a/Downloads/filelink",
-        "skipped Users/a/Downloads/etclink/passwd: Part of the operating system, protected from "
-        "deletion.",
+        "skipped Users/a/Downloads/etclink/passwd: System configuration.",
         "skipped Users/a/Downloads/../Desktop: Standard folder in your user account. You can "
         "delete its contents, but not the folder.",
         "entry Users/a/Downloads/folderlink size " + folderLink + " date 1700000000 gone",
