@@ -101,7 +101,7 @@ void IdleStage::showVolume() {
     if (!volume) {
         return;
     }
-    m_ring->setUsage(volume->total - volume->available, volume->total);
+    m_ring->setUsage(volume->used, volume->total);
     m_freeSpace->setText(tr("You have %1 free of %2. Dorvale only looks for files that macOS and "
                             "your apps can recreate.")
                              .arg(byteText(volume->available), byteText(volume->total)));

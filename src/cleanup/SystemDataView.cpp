@@ -364,10 +364,12 @@ void SystemDataView::deleteSnapshot(const LocalSnapshot& snapshot) {
 void SystemDataView::showSummary() {
     const std::optional<VolumeInfo>& volume = m_state.volume();
     m_summary->setVisible(volume.has_value());
-    if (volume) {
-        m_purgeable->setValue(byteText(
-            std::max<std::int64_t>(0, volume->availableForImportantUsage - volume->available)));
-    }
+    // A system that purges nothing on its own, as this one, has no purgeable figure to show.
+    const std::int64_t purgeable =
+        volume ? std::max<std::int64_t>(0, volume->availableForImportantUsage - volume->available)
+               : 0;
+    m_purgeable->setVisible(purgeable > 0);
+    m_purgeable->setValue(byteText(purgeable));
     m_snapshotCount->setValue(QString::number(m_snapshots.size()));
     std::int64_t measured = 0;
     for (const SystemDataPart& part : m_parts) {

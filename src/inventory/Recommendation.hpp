@@ -21,12 +21,11 @@ namespace dorvale {
 enum class RecommendedSection : std::uint8_t {
     SmartClean,
     Large,
-    Junk,
     Developer,
     Explorer,
 };
 
-/// "smartClean", "large", "junk", "developer" or "explorer".
+/// "smartClean", "large", "developer" or "explorer".
 [[nodiscard]] std::string_view rawValue(RecommendedSection section);
 
 /// How an application goes when its own installer removes it, instead of the Trash.
@@ -108,8 +107,7 @@ using RecommendationAction =
 /// One card of the overview: a place where space can be won, with what a click does. A plain
 /// value, identified by `id`.
 struct Recommendation {
-    /// Stable key of the card: "junk", "trash", "installers", "backups", "oldbig", "dev" or
-    /// "downloads".
+    /// Stable key of the card: "junk", "trash", "installers", "oldbig", "dev" or "downloads".
     std::string id{};
     /// Symbol name of the card's icon.
     std::string symbol{};

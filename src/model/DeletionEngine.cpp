@@ -5,6 +5,9 @@
 #include "platform/Tr.hpp"
 #include "platform/TreeSurvey.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace dorvale {
@@ -13,6 +16,18 @@ namespace {
 
 DeletionFailure failure(const std::string& path, std::string_view reason) {
     return DeletionFailure{.id = Uuid::random(), .path = path, .reason = std::string(reason)};
+}
+
+// A refusal in a folder that belongs to someone else, the system's logs for one, can only be
+// overcome by an administrator, and the sentence says so; in the user's own folder it says
+// what the failure says.
+std::string removalFailureReason(int parentFd, const FileError& error) {
+    struct stat folder {};
+    if (error.code == EACCES && ::fstat(parentFd, &folder) == 0 && folder.st_uid != ::geteuid()) {
+        return std::string(tr("No permission. Only an administrator can remove it: its folder "
+                              "belongs to the system or another user."));
+    }
+    return DeletionEngine::failureReason(error);
 }
 
 } // namespace
@@ -84,7 +99,8 @@ void DeletionEngine::moveToTrash(const DeletionRequest& request, int parentFd,
     const std::int64_t size = surveyTree(parentFd, std::string(lastComponent(target))).allocated;
     Result<std::string> moved = m_trash.moveToTrash(parentFd, target);
     if (!moved.ok()) {
-        outcome.report.failures.push_back(failure(request.path, failureReason(moved.error())));
+        outcome.report.failures.push_back(
+            failure(request.path, removalFailureReason(parentFd, moved.error())));
         return;
     }
     outcome.report.movedToTrash += size;
@@ -98,7 +114,8 @@ void DeletionEngine::removeForGood(const DeletionRequest& request, int parentFd,
         removeEntryForGood(parentFd, std::string(lastComponent(target)), target);
     DeletionReport& report = outcome.report;
     if (!removed.result.ok() && removed.removedEntries == 0) {
-        report.failures.push_back(failure(request.path, failureReason(removed.result.error())));
+        report.failures.push_back(
+            failure(request.path, removalFailureReason(parentFd, removed.result.error())));
         return;
     }
     // What went is gone for good, also when the removal stopped part-way: it is credited and

@@ -139,6 +139,8 @@ private slots:
                      double(view->parts()[1].size) / double(view->parts()[0].size)) < 0.001);
     }
 
+    // Purgeable space never shows negative: a system that purges nothing, as this one, shows no
+    // purgeable tile at all.
     void withNothingMeasuredTheCardsStayEmptyAndPurgeableNeverNegative() {
         SystemDataFixture data;
         test::AppStateAccess(*data.shell.state)
@@ -149,7 +151,7 @@ private slots:
         QVERIFY(shownParts(*view).isEmpty());
         QVERIFY(view->findChildren<UsageBar*>().isEmpty());
         QVERIFY(!shown(*view, "measuringIndicator"));
-        QCOMPARE(tileValue(*view, "purgeableTile"), byteText(0));
+        QVERIFY(!shown(*view, "purgeableTile"));
         QCOMPARE(tileValue(*view, "measuredTile"), byteText(0));
         QCOMPARE(tileValue(*view, "snapshotsTile"), QStringLiteral("0"));
         // Without snapshots the card says so in one line and explains nothing it cannot offer.

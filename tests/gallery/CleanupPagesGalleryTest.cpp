@@ -225,7 +225,7 @@ private slots:
         QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         CleanupPagesFixture f;
-        f.junk.answer({test::ChosenJunk::finding(f.locations(), "xcode-derived", 12, 0),
+        f.junk.answer({test::ChosenJunk::finding(f.locations(), "gradle-cache", 12, 0),
                        test::ChosenJunk::finding(f.locations(), "npm-cache", 1, 2'000'000'000)});
         f.junk.hold();
         RootView* root = show(f, "developer", size, dark);

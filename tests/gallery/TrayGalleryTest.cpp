@@ -90,7 +90,8 @@ private slots:
         if (!known) {
             f.fixture.volume.reset();
         } else if (extras) {
-            f.fixture.volume = VolumeInfo{longName, 994'662'584'320, 9'876'543'210, 21'234'567'890};
+            f.fixture.volume = VolumeInfo{longName, 994'662'584'320, 9'876'543'210, 21'234'567'890,
+                                          984'786'041'110};
         }
         AppState& state = f.makeState();
         MenuBarPanel panel(state);

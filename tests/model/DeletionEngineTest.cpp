@@ -31,6 +31,8 @@ using test::unprivilegedId;
 const std::string noLongerExists = "No longer exists.";
 const std::string noPermission =
     "No permission. It may need Full Disk Access, or it belongs to another user.";
+const std::string needsAdministrator = "No permission. Only an administrator can remove it: its "
+                                       "folder belongs to the system or another user.";
 const std::string protectedOrInUse = "Protected by macOS or in use.";
 
 // The outcome as lines with paths relative to the fixture, so a mismatch shows exactly
@@ -130,27 +132,30 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
     fixture.file("Users/a/Projects/build/out.o", "object");
     fixture.file("Users/a/Projects/build/sub/deep.o", "deep");
     fixture.file("Users/a/Downloads/old.zip", "zip");
-    fixture.file("Users/a/Library/Caches/com.example/cache.db", "cache");
+    fixture.file("Users/a/.cache/com.example/cache.db", "cache");
     fixture.file("Users/a/Desktop/keep.txt", "keep");
     fixture.file("Users/a/Shared/team.txt", "team");
     fixture.file("Users/a/Shared/plan.txt", "plan");
     fixture.file("Users/a/Board/pinned.txt", "pinned");
+    fixture.file("Users/a/Locked/draft.txt", "draft");
     fixture.folder("Users/a/.local/share");
     fixture.folder("out");
     for (const char* folder :
          {"Users/a", "Users/a/Documents", "Users/a/Projects", "Users/a/Projects/build",
-          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/Library",
-          "Users/a/Library/Caches", "Users/a/Library/Caches/com.example", "Users/a/Desktop",
-          "Users/a/.local", "Users/a/.local/share", "out"}) {
+          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/.cache",
+          "Users/a/.cache/com.example", "Users/a/Desktop", "Users/a/Locked", "Users/a/.local",
+          "Users/a/.local/share", "out"}) {
         fixture.setOwner(folder, unprivilegedId, unprivilegedId);
     }
-    // "Shared" stays the administrator's; "Board" is shared by all, but only owners may
-    // remove what lies in it.
+    // "Shared" stays the administrator's, and only an administrator may remove what lies in
+    // it; "Board" is shared by all, but only owners may remove what lies in it; "Locked" is
+    // the user's own, closed by the user.
     fixture.setMode("Users/a/Board", 01777);
+    fixture.setMode("Users/a/Locked", 0555);
 
     const std::vector<DeletionRequest> requests = {
         request("Users/a/Documents/report.txt", Removal::Trash),
-        request("Users/a/Library/Caches", Removal::Permanent),
+        request("Users/a/.cache", Removal::Permanent),
         request("Users/a/Shared/team.txt", Removal::Trash),
         request("Users/a/Projects/build", Removal::Permanent),
         request("Users/a/Documents/gone.txt", Removal::Permanent),
@@ -159,6 +164,7 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
         request("Users/a/Board/pinned.txt", Removal::Permanent),
         request("Users/a/Documents/gone.txt", Removal::Trash),
         request("Users/a/Downloads/old.zip", Removal::Trash),
+        request("Users/a/Locked/draft.txt", Removal::Permanent),
     };
     const std::int64_t report = occupied("Users/a/Documents/report.txt");
     const std::int64_t build = occupied("Users/a/Projects/build");
@@ -177,13 +183,14 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
         "deleted Users/a/Documents/report.txt",
         "deleted Users/a/Projects/build",
         "deleted Users/a/Downloads/old.zip",
-        "failed Users/a/Shared/team.txt: " + noPermission,
+        "failed Users/a/Shared/team.txt: " + needsAdministrator,
         "failed Users/a/Documents/gone.txt: " + noLongerExists,
-        "failed Users/a/Shared/plan.txt: " + noPermission,
+        "failed Users/a/Shared/plan.txt: " + needsAdministrator,
         "failed Users/a/Board/pinned.txt: " + protectedOrInUse,
         "failed Users/a/Documents/gone.txt: " + noLongerExists,
-        "skipped Users/a/Library/Caches: Folder used by macOS. Dorvale empties its contents but "
-        "keeps the folder.",
+        "failed Users/a/Locked/draft.txt: " + noPermission,
+        "skipped Users/a/.cache: Folder used by macOS. Dorvale empties its contents but keeps the "
+        "folder.",
         "skipped Users/a/Desktop: Standard folder in your user account. You can delete its "
         "contents, but not the folder.",
         "entry Users/a/Documents/report.txt size " + std::to_string(report) + date + " " + trashed +
@@ -209,9 +216,9 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
          {"Users/a/Documents/report.txt", "Users/a/Projects/build", "Users/a/Downloads/old.zip"}) {
         EXPECT_FALSE(exists(fixture.path(gone))) << gone;
     }
-    for (const char* kept :
-         {"Users/a/Library/Caches/com.example/cache.db", "Users/a/Desktop/keep.txt",
-          "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt", "Users/a/Board/pinned.txt"}) {
+    for (const char* kept : {"Users/a/.cache/com.example/cache.db", "Users/a/Desktop/keep.txt",
+                             "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt",
+                             "Users/a/Board/pinned.txt", "Users/a/Locked/draft.txt"}) {
         EXPECT_TRUE(exists(fixture.path(kept))) << kept;
     }
 }
@@ -276,8 +283,7 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
         "movedToTrash " + fileLink,
         "deleted Users/a/Downloads/folderlink/",
         "deleted Users/a/Downloads/filelink",
-        "skipped Users/a/Downloads/etclink/passwd: Part of the operating system, protected from "
-        "deletion.",
+        "skipped Users/a/Downloads/etclink/passwd: System configuration.",
         "skipped Users/a/Downloads/../Desktop: Standard folder in your user account. You can "
         "delete its contents, but not the folder.",
         "entry Users/a/Downloads/folderlink size " + folderLink + " date 1700000000 gone",

@@ -18,8 +18,9 @@ namespace dorvale {
 namespace {
 
 // Words that belong to the platform the texts were first written for.
-constexpr std::array otherPlatformWords = {"Mac",    "macOS",        "Finder",   "APFS",
-                                           "iCloud", "Time Machine", "menu bar", "Spotlight"};
+constexpr std::array otherPlatformWords = {"Mac",       "macOS",        "Finder",   "APFS",
+                                           "iCloud",    "Time Machine", "menu bar", "Spotlight",
+                                           "~/Library", "Xcode",        ".dmg",     "launch agent"};
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);

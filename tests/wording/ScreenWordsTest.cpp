@@ -32,7 +32,8 @@ using test::ShellFixture;
 const QStringList foreignWords = {
     QStringLiteral("Mac"),      QStringLiteral("macOS"),     QStringLiteral("Finder"),
     QStringLiteral("APFS"),     QStringLiteral("iCloud"),    QStringLiteral("Time Machine"),
-    QStringLiteral("menu bar"), QStringLiteral("Spotlight"),
+    QStringLiteral("menu bar"), QStringLiteral("Spotlight"), QStringLiteral("~/Library"),
+    QStringLiteral("Xcode"),    QStringLiteral(".dmg"),      QStringLiteral("launch agent"),
 };
 
 // Every text a widget shows or announces, with where it was found.
