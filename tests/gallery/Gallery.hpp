@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPalette>
+#include "support/qt/Palettes.hpp"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +28,6 @@ void finishAnimations(QWidget& root);
 /// past their parent's edge. Widgets inside scroll areas are left out: scrolling them is how they
 /// show. Each as "name (class): what is cut".
 [[nodiscard]] QStringList clippedWidgets(const QWidget& root);
-
-/// A dark desktop palette: widgets take their text, panel and button colours from it.
-[[nodiscard]] QPalette darkPalette();
 
 /// The tool tip that hovering `widget` at its centre shows, or "" when it shows none.
 [[nodiscard]] QString hoverToolTip(QWidget& widget);

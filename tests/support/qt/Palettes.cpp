@@ -22,7 +22,16 @@ double luminance(const QColor& color) {
 } // namespace
 
 QPalette darkPalette() {
-    return {QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24)};
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
+    palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
+    palette.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x3C));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x40));
+    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xF0));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
+    return palette;
 }
 
 QPalette lightPalette() {
