@@ -6,11 +6,10 @@
 // Downloads folder; every node carries the bucket and kind a scan would give it, and the
 // result its totals, so each pass over it has work to do.
 
+#include "ThreadTime.hpp"
 #include "model/JunkFinding.hpp"
 #include "model/ScanResult.hpp"
 #include "platform/Clock.hpp"
-
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,14 +31,6 @@ generateHome(const std::string& root, std::int64_t packageFileSize, std::int64_t
 
 /// Twenty items of 30 MB for every rule of the junk catalogue.
 [[nodiscard]] std::vector<JunkFinding> generateJunk();
-
-/// The calling thread's processor time so far, in milliseconds: on a busy machine a run's
-/// wall time includes waiting to be scheduled, its processor time does not.
-inline double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 /// Runs `work` `runs` times and prints the median, least and greatest time it took and the
 /// median processor time of the calling thread, with the count of results the last run

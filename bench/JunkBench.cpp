@@ -17,6 +17,7 @@
 #include "widgets/SectionedList.hpp"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -122,9 +123,22 @@ int main(int argc, char* argv[]) {
         window.render(&painter);
         return std::size_t{1};
     });
-    // The plan with a verdict for every item, published for the confirmation sheet.
-    bench::printTimes("Clean Junk plan of 100,000", std::min(runs, 3), [&] {
+    // The plan with a verdict for every item, published for the confirmation sheet: what the
+    // click holds the GUI thread for (the verdicts are made on the pool, the plan loading
+    // meanwhile), and how long until the plan is there.
+    bench::printTimes("Clean Junk of 100,000: click", std::min(runs, 3), [&] {
         view->cleanSelection();
+        return std::size_t{state.plan()->loading ? 1U : 0U};
+    });
+    bench::printTimes("Clean Junk of 100,000: plan", std::min(runs, 3), [&] {
+        view->cleanSelection();
+        QEventLoop loaded;
+        QObject::connect(&state, &AppState::planChanged, &loaded, [&] {
+            if (!state.plan()->loading) {
+                loaded.quit();
+            }
+        });
+        loaded.exec();
         return state.plan()->items.size();
     });
     return 0;

@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
 
     std::shared_ptr<const NameRanks> ranks;
     NameRanks::Names names;
-    time("names taken (GUI thread)", runs, [&] { names = NameRanks::namesOf(*scan); });
+    time("names taken", runs, [&] { names = NameRanks::namesOf(*scan); });
     time("name ranks (pool)", runs,
          [&] { ranks = std::make_shared<const NameRanks>(NameRanks::ofNames(names)); });
 

@@ -4,18 +4,20 @@
 // progress was shown. The page shown is one with the scan prompt, so the scanning ring turns
 // and the toolbar's progress line updates as they do for a user. The folder is scanned twice:
 // the second result replaces the first tree, whose release is part of the second scan. Then a
-// duplicate search runs over the result, timed the same way.
+// duplicate search runs over the result, timed the same way. The longest single event names
+// what held the loop. A section may be given, so that the page it shows takes the results.
 //
-// Usage: dorvale_shell_scan_bench <folder>
+// Usage: dorvale_shell_scan_bench <folder> [section]   (section as "initialSection" names it,
+// "overview" by default)
 // Build a folder with dorvale_scan_tree; run the release build.
 
+#include "LoopWatch.hpp"
 #include "app/AppState.hpp"
 #include "shell/RootView.hpp"
 #include "shell/SystemServices.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/ScanningRing.hpp"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -23,12 +25,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,81 +52,19 @@ protected:
     }
 };
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct Figures {
     double seconds = 0;
     std::int64_t files = 0;
-    double longestGapMs = 0;
-    // When the longest gap ended, in seconds from the start, and whether the scan still ran.
-    double longestGapAt = 0;
-    bool longestGapWhileBusy = false;
+    bench::LoopGaps gaps;
     // How long the call that starts the work held the GUI thread.
     double startMs = 0;
-    // The GUI thread's own processor time in the longest gap, and the most it spent in any
-    // one gap: a long gap with little of it is the thread waiting to be scheduled, not work.
-    double longestGapCpuMs = 0;
-    double longestCpuMs = 0;
-    int gapsOverFrame = 0;
-    int turns = 0;
+    // The event that held the GUI thread longest, and the one that took the most processor
+    // time.
+    bench::TimedApplication::Hold longestEvent;
+    bench::TimedApplication::Hold busiestEvent;
     int reports = 0;
     int linePaints = 0;
     int ringTextChanges = 0;
-};
-
-// Times each turn of the event loop with a zero-interval timer, from `start` until it goes.
-class LoopWatch {
-public:
-    // `busy` says whether the work being watched still runs, for the longest gap's record.
-    LoopWatch(Figures& figures, std::function<bool()> busy)
-        : m_figures(figures)
-        , m_busy(std::move(busy)) {
-        QObject::connect(&m_turn, &QTimer::timeout, [this] { turned(); });
-    }
-
-    void start() {
-        m_clock.start();
-        m_sinceTurn.start();
-        m_cpuAtTurn = threadCpuMs();
-        m_turn.start(0);
-    }
-    [[nodiscard]] double seconds() const {
-        return static_cast<double>(m_clock.nsecsElapsed()) / 1e9;
-    }
-    // Runs on each turn, after the figures are taken.
-    std::function<void()> onTurn;
-
-private:
-    void turned() {
-        const double gap = static_cast<double>(m_sinceTurn.nsecsElapsed()) / 1e6;
-        m_sinceTurn.start();
-        const double cpuNow = threadCpuMs();
-        const double cpu = cpuNow - m_cpuAtTurn;
-        m_cpuAtTurn = cpuNow;
-        m_figures.longestCpuMs = std::max(m_figures.longestCpuMs, cpu);
-        ++m_figures.turns;
-        if (gap > m_figures.longestGapMs) {
-            m_figures.longestGapMs = gap;
-            m_figures.longestGapAt = seconds();
-            m_figures.longestGapWhileBusy = m_busy();
-            m_figures.longestGapCpuMs = cpu;
-        }
-        m_figures.gapsOverFrame += gap > 16 ? 1 : 0;
-        if (onTurn) {
-            onTurn();
-        }
-    }
-
-    Figures& m_figures;
-    std::function<bool()> m_busy;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_sinceTurn;
-    double m_cpuAtTurn = 0;
-    QTimer m_turn;
 };
 
 // Runs the loop until `done` turns true, then one more tenth of a second so that publishing
@@ -140,6 +79,10 @@ void runUntil(QObject& context, AppState* sender, auto signal, std::function<boo
     loop.exec();
 }
 
+bench::TimedApplication& application() {
+    return *static_cast<bench::TimedApplication*>(QCoreApplication::instance());
+}
+
 // One scan from start to result.
 Figures scanOnce(AppState& state, RootView& root, const std::string& folder) {
     Figures figures;
@@ -148,17 +91,22 @@ Figures scanOnce(AppState& state, RootView& root, const std::string& folder) {
     QObject::connect(&state, &AppState::progressChanged, &context, [&] { ++figures.reports; });
     QString lastRingText;
     auto* ring = root.findChild<ScanningRing*>();
-    LoopWatch watch(figures, [&state] { return state.isScanning(); });
+    bench::LoopWatch watch([&state] { return state.isScanning(); });
     watch.onTurn = [&] {
         if (ring != nullptr && ring->progressText() != lastRingText) {
             lastRingText = ring->progressText();
             ++figures.ringTextChanges;
         }
     };
+    application().reset();
     watch.start();
     state.startScan(ScanTarget::folder(folder));
     runUntil(context, &state, &AppState::isScanningChanged,
              [&state] { return !state.isScanning(); });
+    watch.stop();
+    figures.gaps = watch.gaps();
+    figures.longestEvent = application().longest();
+    figures.busiestEvent = application().busiest();
     figures.seconds = watch.seconds();
     figures.files = state.scan() ? state.scan()->totalFiles : 0;
     figures.linePaints = line.paints;
@@ -174,13 +122,18 @@ Figures searchOnce(AppState& state) {
     const auto searching = [&state] {
         return state.duplicatesProgress().has_value();
     };
-    LoopWatch watch(figures, searching);
+    bench::LoopWatch watch(searching);
+    application().reset();
     watch.start();
     QElapsedTimer start;
     start.start();
     state.findDuplicates();
     figures.startMs = static_cast<double>(start.nsecsElapsed()) / 1e6;
     runUntil(context, &state, &AppState::duplicatesProgressChanged, [&] { return !searching(); });
+    watch.stop();
+    figures.gaps = watch.gaps();
+    figures.longestEvent = application().longest();
+    figures.busiestEvent = application().busiest();
     figures.seconds = watch.seconds();
     figures.files = state.scan() ? state.scan()->totalFiles : 0;
     return figures;
@@ -188,12 +141,17 @@ Figures searchOnce(AppState& state) {
 
 void print(const char* name, const Figures& f) {
     std::printf("%s: %lld files in %.2f s\n", name, static_cast<long long>(f.files), f.seconds);
-    std::printf("  event loop: %d turns, longest gap %.1f ms (%.1f ms of it on the GUI thread's "
-                "processor, ending at %.2f s, %s), %d gaps over 16 ms; most processor time in "
-                "one gap %.1f ms\n",
-                f.turns, f.longestGapMs, f.longestGapCpuMs, f.longestGapAt,
-                f.longestGapWhileBusy ? "while working" : "after the result", f.gapsOverFrame,
-                f.longestCpuMs);
+    std::printf("  event loop: %d turns, longest gap %.1f ms (budget 16 ms: %s; %.1f ms of it on "
+                "the GUI thread's processor, ending at %.2f s, %s), %d gaps over 16 ms; most "
+                "processor time in one gap %.1f ms\n",
+                f.gaps.turns, f.gaps.longestMs, f.gaps.longestMs <= 16 ? "met" : "MISSED",
+                f.gaps.longestCpuMs, f.gaps.longestAt,
+                f.gaps.longestWhileBusy ? "while working" : "after the result", f.gaps.overFrame,
+                f.gaps.mostCpuMs);
+    std::printf("  longest event: %.1f ms (%.1f ms of it on the processor; %s); the most "
+                "processor time in one event %.1f ms (%.1f ms in all; %s)\n",
+                f.longestEvent.ms, f.longestEvent.cpuMs, f.longestEvent.what.c_str(),
+                f.busiestEvent.cpuMs, f.busiestEvent.ms, f.busiestEvent.what.c_str());
     std::printf("  progress: %.1f reports/s, toolbar line %.1f repaints/s, ring text %.1f "
                 "changes/s\n",
                 f.reports / f.seconds, f.linePaints / f.seconds, f.ringTextChanges / f.seconds);
@@ -202,8 +160,10 @@ void print(const char* name, const Figures& f) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: dorvale_shell_scan_bench <folder>\n");
+    const std::optional<AppSection> section =
+        argc == 3 ? appSectionFromRaw(argv[2]) : AppSection::Overview;
+    if (argc < 2 || argc > 3 || !section) {
+        std::fprintf(stderr, "Usage: dorvale_shell_scan_bench <folder> [section]\n");
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -211,12 +171,12 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     setenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path() + "/config").constData(), 1);
     setenv("XDG_DATA_HOME", QFile::encodeName(scratch.path() + "/data").constData(), 1);
-    QApplication application(argc, argv);
+    bench::TimedApplication application(argc, argv);
 
     const std::string folder = argv[1];
     SystemServices system(Locations::fromEnvironment(), argv[0]);
     AppState state(system.services());
-    state.setSection(AppSection::Overview);
+    state.setSection(*section);
     RootView root(state);
     root.resize(1040, 680);
     root.show();

@@ -22,8 +22,7 @@ Composition Composition::of(std::vector<std::pair<StorageBucket, std::int64_t>> 
         composition.barTotal = composition.total;
         return composition;
     }
-    const std::int64_t used = saturatingSum(volume->total, -volume->available);
-    composition.otherBytes = std::max<std::int64_t>(0, saturatingSum(used, -scannedBytes));
+    composition.otherBytes = std::max<std::int64_t>(0, saturatingSum(volume->used, -scannedBytes));
     composition.total = saturatingSum(composition.total, composition.otherBytes);
     composition.barTotal = volume->total;
     return composition;

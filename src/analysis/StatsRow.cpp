@@ -59,24 +59,25 @@ StatsRow::StatsRow(AppState& state, const ScanResult& scan, QWidget* parent)
     connect(&m_state, &AppState::volumeChanged, this, &StatsRow::showVolume);
 }
 
-// The differences are taken of the volume's own figures, which may disagree with each
-// other; a negative one shows as zero, and the used share is of the difference as it came.
+// The used space is the volume's own figure, as `df` shows it. Purgeable space is what the
+// system frees on its own beyond what is available; a system that purges nothing, as this
+// one, has no such figure, and the tile is not shown.
 void StatsRow::showVolume() {
     const std::optional<VolumeInfo>& volume = m_state.volume();
-    for (StatTile* tile : {m_used, m_free, m_purgeable}) {
-        tile->setVisible(volume.has_value());
-    }
+    const std::int64_t purgeable =
+        volume ? saturatingSum(volume->availableForImportantUsage, -volume->available) : 0;
+    m_used->setVisible(volume.has_value());
+    m_free->setVisible(volume.has_value());
+    m_purgeable->setVisible(purgeable > 0);
     if (!volume) {
         return;
     }
-    const std::int64_t used = saturatingSum(volume->total, -volume->available);
-    m_used->setValue(clampedBytes(used));
+    m_used->setValue(clampedBytes(volume->used));
     m_used->setCaption(tr("of %1 · %2")
                            .arg(clampedBytes(volume->total),
-                                QString::fromStdString(percentText(used, volume->total))));
+                                QString::fromStdString(percentText(volume->used, volume->total))));
     m_free->setValue(clampedBytes(volume->available));
-    m_purgeable->setValue(
-        clampedBytes(saturatingSum(volume->availableForImportantUsage, -volume->available)));
+    m_purgeable->setValue(clampedBytes(purgeable));
 }
 
 } // namespace dorvale

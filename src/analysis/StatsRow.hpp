@@ -11,9 +11,9 @@ namespace dorvale {
 class AppState;
 class StatTile;
 
-/// The overview's row of figures: the volume's used, free and purgeable space (only while
-/// its figures are known) and what the scan measured, with how many folders it met or could
-/// not read. Follows `volumeChanged`.
+/// The overview's row of figures: the volume's used and free space (only while its figures
+/// are known), its purgeable space (only where the system purges some), and what the scan
+/// measured, with how many folders it met or could not read. Follows `volumeChanged`.
 class StatsRow : public QWidget {
     Q_OBJECT
 

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,15 +92,23 @@ QWidget* TypesView::makeTiles() {
         connect(tile, &QAbstractButton::clicked, this, [this, kind] { setKind(kind); });
         m_tiles[static_cast<std::size_t>(kind)] = tile;
     }
+    // The row scrolls sideways where the page is too narrow for every tile, and then shows
+    // its scroll bar, under the tiles, so the tiles out of sight are known to be there.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("kindTileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setWidget(row);
     orderTiles();
-    scroll->setFixedHeight(row->sizeHint().height());
+    const auto fitHeight = [scroll, row] {
+        const QScrollBar* bar = scroll->horizontalScrollBar();
+        scroll->setFixedHeight(row->sizeHint().height() +
+                               (bar->maximum() > 0 ? bar->sizeHint().height() : 0));
+    };
+    connect(scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, scroll, fitHeight);
+    fitHeight();
     return scroll;
 }
 

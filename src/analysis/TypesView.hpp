@@ -22,10 +22,11 @@ class FilterBar;
 class KindTile;
 
 /// The files of one scan by kind: a tile per kind with the bytes and files the scan counted
-/// for it, largest first, and the live files of the picked kind (video to begin with) that
-/// pass the screen's own filter, in walk order, in the files table. While the filter is the
-/// default one, a note tells how many files of the kind are too small to have a row.
-/// Exports the listed files. Keeps the scan it shows.
+/// for it, largest first, in a row that scrolls sideways with its scroll bar in sight where
+/// the page is too narrow for every tile, and the live files of the picked kind (video to begin
+/// with) that pass the screen's own filter, in walk order, in the files table. While the filter is
+/// the default one, a note tells how many files of the kind are too small to have a row. Exports
+/// the listed files. Keeps the scan it shows.
 class TypesView : public QWidget {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "inventory/Leftover.hpp"
 #include "inventory/LeftoversFinder.hpp"
 #include "model/DeletionEngine.hpp"
+#include "model/DeletionHistory.hpp"
 #include "model/DuplicateCandidate.hpp"
 #include "model/DuplicateFinder.hpp"
 #include "model/DuplicateGroup.hpp"
@@ -58,8 +59,7 @@ using ScanFunction = std::function<std::optional<ScanResult>(
     const Scanner::Progress& progress)>;
 /// `JunkScan::scanRules` in the program. Runs on a worker.
 using JunkScanFunction = std::function<std::vector<JunkFinding>(
-    std::span<const JunkRule> rules, const Locations& locations, const Clock& clock,
-    const JunkScan::AccessProbe& hasFullDiskAccess)>;
+    std::span<const JunkRule> rules, const Locations& locations, const Clock& clock)>;
 /// `AppInventory::collectApps` with the system's metadata in the program. Runs on a worker.
 using CollectAppsFunction = std::function<std::vector<InstalledApp>(
     const Locations& locations, const AppInventory::AccessProbe& hasFullDiskAccess)>;
@@ -92,6 +92,8 @@ struct AppServices {
     const DeletionEngine& deletionEngine;
     /// The deletion history's file.
     std::string historyFile;
+    /// Writes the deletion history's file; called on the GUI thread.
+    DeletionHistory::Writer writeHistory = &writeFileAtomically;
     Notifier& notifier;
     LoginItemService& loginItems;
     Updater& updater;
@@ -104,7 +106,7 @@ struct AppServices {
     };
     /// Whether the program may read the user's protected data. Asked on the GUI thread when a
     /// scan starts, and on workers by the junk scan and the inventories.
-    JunkScan::AccessProbe hasFullDiskAccess = &FullDiskAccess::isGranted;
+    AppInventory::AccessProbe hasFullDiskAccess = &FullDiskAccess::isGranted;
     /// Opens the system's privacy settings; called on the GUI thread.
     std::function<void()> openPrivacySettings = &FullDiskAccess::openPrivacySettings;
     ScanFunction scan = [](Scanner& scanner, const std::string& rootPath,
@@ -113,8 +115,8 @@ struct AppServices {
         return scanner.scan(rootPath, exclusions, progress);
     };
     JunkScanFunction scanJunk = [](std::span<const JunkRule> rules, const Locations& locations,
-                                   const Clock& clock, const JunkScan::AccessProbe& probe) {
-        return JunkScan::scanRules(rules, locations, clock, probe);
+                                   const Clock& clock) {
+        return JunkScan::scanRules(rules, locations, clock);
     };
     CollectAppsFunction collectApps = [](const Locations& locations,
                                          const AppInventory::AccessProbe& probe) {

@@ -3,6 +3,7 @@
 #include "app/RunInBackground.hpp"
 #include "app/SettingsKeys.hpp"
 #include "model/JunkRule.hpp"
+#include "platform/FileOperations.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Text.hpp"
 
@@ -17,6 +18,9 @@
 namespace dorvale {
 
 namespace {
+
+// How long the entries of a deletion run gather before they are written in one go.
+constexpr std::chrono::milliseconds historyBatchInterval{500};
 
 std::set<std::string> smartCleanRuleIds() {
     std::set<std::string> ids;
@@ -53,8 +57,12 @@ AppState::AppState(AppServices services, QObject* parent)
     , m_smartSelection(smartCleanRuleIds())
     , m_hasFullDiskAccess(m_services.hasFullDiskAccess(m_services.locations)) {
     connect(m_settings, &SettingsStore::changed, this, &AppState::settingChanged);
-    m_history = std::make_unique<DeletionHistory>(m_services.historyFile);
+    m_history = std::make_unique<DeletionHistory>(m_services.historyFile, m_services.writeHistory);
     m_history->setEntriesObserver([this] { emit historyChanged(); });
+    m_recordTimer = new QTimer(this);
+    m_recordTimer->setSingleShot(true);
+    m_recordTimer->setInterval(historyBatchInterval);
+    connect(m_recordTimer, &QTimer::timeout, this, &AppState::recordPendingEntries);
     m_background = new BackgroundServices(m_services, *m_settings, this);
     applyStartupSettings();
 }
@@ -248,6 +256,7 @@ void AppState::startScan(std::optional<ScanTarget> target) {
     }
     auto scanner = std::make_shared<Scanner>(m_services.locations, m_services.clock);
     m_scanner = scanner;
+    m_deletedDuringScan.clear();
     m_isScanning = true;
     m_progress = {};
     m_hasFullDiskAccess = m_services.hasFullDiskAccess(m_services.locations);
@@ -257,11 +266,13 @@ void AppState::startScan(std::optional<ScanTarget> target) {
     runScan(std::move(scanner));
 }
 
-Scanner::Exclusions AppState::scanExclusions() const {
-    // The scanner compares matching paths; a stored path may be either form.
+Scanner::Exclusions AppState::scanExclusions(const std::vector<std::string>& excluded,
+                                             const std::string& dataVolume) {
+    // The scanner compares matching paths of the folders where they really are; a stored path
+    // may be either form, and may lead through a link.
     Scanner::Exclusions exclusions;
-    for (const std::string& path : excludedPaths()) {
-        exclusions.emplace(matchingPath(path, m_services.locations.dataVolume));
+    for (const std::string& path : excluded) {
+        exclusions.emplace(matchingPath(resolvedPath(path), dataVolume));
     }
     return exclusions;
 }
@@ -275,12 +286,16 @@ void AppState::runScan(std::shared_ptr<Scanner> scanner) {
         postToGui(guard, [self, scanner, snapshot] { self->publishProgress(scanner, snapshot); });
     };
     // The root and the exclusions are taken now: a change of the setting counts from the
-    // next scan.
+    // next scan. The walk starts where the root really is, so a folder given by a link is
+    // scanned, and the tree's paths are those the deletion road acts on.
     runInBackground(
         this,
         [scan = m_services.scan, scanner, root = m_scanTarget.rootPath(m_services.locations),
-         exclusions = scanExclusions(),
-         progress = std::move(progress)] { return scan(*scanner, root, exclusions, progress); },
+         excluded = excludedPaths(), dataVolume = m_services.locations.dataVolume,
+         progress = std::move(progress)] {
+            return scan(*scanner, resolvedPath(root), scanExclusions(excluded, dataVolume),
+                        progress);
+        },
         [this, scanner, target = m_scanTarget](std::optional<ScanResult> result) {
             finishScan(scanner, std::move(result), target);
         });
@@ -301,7 +316,10 @@ void AppState::finishScan(const std::shared_ptr<Scanner>& scanner, std::optional
     m_isScanning = false;
     if (result) {
         adoptResult(std::make_shared<ScanResult>(std::move(*result)), target);
+        // The walk may have met items that a deletion took away before it ended.
+        static_cast<void>(markDeletedNodes(m_deletedDuringScan));
     }
+    m_deletedDuringScan.clear();
     m_volume = m_services.readVolume("/");
     emit isScanningChanged();
     if (result) {

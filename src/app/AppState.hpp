@@ -28,7 +28,9 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -191,13 +193,17 @@ public:
     /// previous result stays.
     void cancelScan();
     /// Called as the application quits: cancels a running scan so that no walk holds up the
-    /// end of the process, and while a deletion run is in flight, runs the event loop until it
-    /// has ended, for up to 30 seconds, so that its history is recorded and every item it put
-    /// in the Trash keeps its Undo; then writes the history changes whose write failed.
+    /// end of the process, stops the deletion runs at their next item and runs the event loop
+    /// until they have ended, for up to 30 seconds, so that what they did is recorded and
+    /// every item they put in the Trash keeps its Undo; then writes the history changes still
+    /// waiting, those whose write failed included.
     void prepareToQuit();
 
     // The deletion road: every deletion of the program goes through these.
 
+    /// Above this many items, a plan's verdicts and a run's requests take longer than a frame
+    /// to make, so they are made on the worker pool.
+    static constexpr std::size_t largePlan = 1'000;
     /// Told on the GUI thread with the report of a run, after everything is published.
     using DeletionCompletion = std::function<void(const DeletionReport&)>;
 
@@ -207,19 +213,30 @@ public:
     /// still shown. Nothing at all happens for an empty list.
     void requestDeletion(QString title, std::vector<PlanItem> items);
     /// Opens the confirmation sheet for `candidates`, each with its verdict of this moment, as
-    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles) are
-    /// computed on the worker pool and the sheet opens once, when all of them are ready; a
-    /// plan requested in the meantime supersedes this one.
+    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles), and
+    /// those of more than `largePlan` items, are made on the worker pool: the sheet opens at
+    /// once on a plan that is loading, with the same id as the finished plan that replaces it
+    /// when every verdict is ready. A plan closed or replaced meanwhile stays so.
     void planDeletion(QString title, std::vector<PlanCandidate> candidates);
+    /// Makes the candidates of a plan on a worker.
+    using CandidateMaker = std::function<std::vector<PlanCandidate>()>;
+    /// As `planDeletion` above for candidates that take long to make, such as the paths of
+    /// many nodes: `makeCandidates` runs on the worker pool, so it may read only what the GUI
+    /// thread does not change (the names and folders of a held scan's nodes, not their sizes
+    /// or deleted marks). The sheet opens at once on a loading plan, which closes again if
+    /// no candidate is made.
+    void planDeletion(QString title, CandidateMaker makeCandidates);
     /// The sheet's confirmation: deletes the plan's safe items, and its review items too when
     /// `includeReview`; protected items never. With "permanentDelete" on, every item is
-    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run,
-    /// which ends with a toast even when nothing was kept ("Nothing was deleted"). Acts only
-    /// on the current plan: a plan whose id is not that of `plan()` is ignored, so a second
-    /// confirmation of the same sheet deletes nothing.
+    /// deleted outright, otherwise each in its own way. Clears the plan and starts the run
+    /// (for more than `largePlan` items once a worker has made their requests), which ends
+    /// with a toast even when nothing was kept ("Nothing was deleted"). Acts only on the
+    /// current, finished plan: a plan whose id is not that of `plan()`, or one still loading,
+    /// is ignored, so a second confirmation of the same sheet deletes nothing.
     void performDeletion(const DeletionPlan& plan, bool includeReview);
-    /// Carries out `requests` with the deletion engine on a worker and returns at once. Back
-    /// on the GUI thread it records the history entries (always, even none), takes the deleted
+    /// Carries out `requests` with the deletion engine on a worker and returns at once. The
+    /// history entries are recorded as the run goes, in batches, and at its end (always, even
+    /// none); back on the GUI thread at the end, it takes the deleted
     /// paths out of the tree and the lists, and reads the volume again; unless `silently`, it
     /// then shows the result toast, with the Undo of the items moved to the Trash, and
     /// replaces `failures` with the run's failures followed by its protected skips. Runs may
@@ -236,19 +253,29 @@ public:
     void removeDeleted(const std::unordered_set<std::string>& paths);
     /// Whether a restore tells the user in a toast how many items came back.
     enum class RestoreFeedback { Toast, Silent };
+    /// What a restore did: how many entries came back, and why the first one that did not
+    /// stayed where it was.
+    struct RestoreOutcome {
+        std::int64_t restored = 0;
+        std::optional<QString> firstReason{};
+    };
 
-    /// Moves the entries' items back from the Trash, each to its original path, reads the
-    /// volume again and, unless `feedback` is `Silent`, shows how many came back; answers
-    /// that number. An entry is skipped, untouched and not marked restored, when it was
+    /// Moves the entries' items back from the Trash, each to its original path, with one save
+    /// of the history for all, reads the volume again and, unless `feedback` is `Silent`,
+    /// shows how many came back; answers that number and the first reason for one that did
+    /// not. An entry is skipped, untouched and not marked restored, when it was
     /// restored already, has no Trash path, its item is gone from the Trash, something
     /// (a dangling link included) stands at its original path, or the move fails; a toast
     /// then gives the first such reason. The tree and the lists stay as they are until the
     /// next scan.
-    std::int64_t restore(const std::vector<HistoryEntry>& entries,
-                         RestoreFeedback feedback = RestoreFeedback::Toast);
+    RestoreOutcome restore(const std::vector<HistoryEntry>& entries,
+                           RestoreFeedback feedback = RestoreFeedback::Toast);
     /// Empties the deletion history and saves it; the items stay where they are.
     void clearHistory();
-    /// Asks to delete the application's bundle and its data in the Library, all to the Trash.
+    /// Asks to uninstall the application and delete its data, all in one plan: a bundle or an
+    /// AppImage and its data go to the Trash; a Flatpak application or a snap is removed by
+    /// its installer when the plan is confirmed, and only after that does its data go to the
+    /// Trash. A running application's row is protected.
     void uninstall(const InstalledApp& app);
 
     // Inventories, junk, duplicates and the smart clean.
@@ -407,7 +434,9 @@ private:
     void applyStartupSettings();
 
     [[nodiscard]] bool accessRefused(const ScanTarget& target) const;
-    [[nodiscard]] Scanner::Exclusions scanExclusions() const;
+    /// The exclusions in the scanner's form, taken where they really are. Reads the disk.
+    [[nodiscard]] static Scanner::Exclusions
+    scanExclusions(const std::vector<std::string>& excluded, const std::string& dataVolume);
     /// Walks the current target with `scanner` on a worker.
     void runScan(std::shared_ptr<Scanner> scanner);
     /// Progress from a scanner other than the current one is dropped.
@@ -428,10 +457,30 @@ private:
     /// Keeps the live files of each group and the groups still holding two; answers whether
     /// anything changed.
     static bool keepLiveCopies(std::vector<DuplicateGroup>& groups);
+    // The history entries of a run in flight not recorded yet, and the last one recorded.
+    struct RunRecord {
+        std::vector<HistoryEntry> pending{};
+        std::optional<Uuid> lastRecorded{};
+    };
+    void takeEntry(RunRecord& record, const HistoryEntry& entry);
+    void recordPendingEntries();
+    void recordRun(RunRecord& record);
     /// The end of a deletion run, on the GUI thread.
-    void finishDeletion(DeletionOutcome outcome, bool silently, const DeletionCompletion& done);
-    // Nothing when the entry was restored, otherwise why it was not.
-    [[nodiscard]] std::optional<QString> restoreEntry(const HistoryEntry& entry);
+    /// Makes a plan's items on a worker.
+    using ItemMaker = std::function<std::vector<PlanItem>()>;
+    /// Opens the sheet at once on a loading plan whose items `makeItems` makes on the pool;
+    /// they fill it in unless it was closed or replaced meanwhile, and none closes it.
+    void planOnPool(QString title, ItemMaker makeItems);
+    void finishDeletion(DeletionOutcome outcome, RunRecord& record, bool silently,
+                        const DeletionCompletion& done);
+    // Why the entry cannot be restored now, or nothing when it can.
+    [[nodiscard]] std::optional<QString> whyNotRestorable(const HistoryEntry& entry) const;
+    /// Has the installer remove `app` on a worker, then, once it has, runs `data`.
+    void runUninstall(PlanItem app, std::vector<DeletionRequest> data);
+    void finishUninstall(const PlanItem& app, const std::vector<DeletionRequest>& data,
+                         const ProcessOutcome& outcome);
+    [[nodiscard]] static QString uninstallFailure(const ProcessOutcome& outcome,
+                                                  const QString& installer);
     void searchLeftovers();
     void publishDuplicatesProgress(std::uint64_t generation, const ScanResult* scan,
                                    double fraction);
@@ -459,6 +508,9 @@ private:
     // progress report still counts. Each job holds its own copy, so the address of a
     // replaced scanner cannot be reused while a report of it is still on its way.
     std::shared_ptr<Scanner> m_scanner;
+    // The paths deleted while the current scan walks, taken out of its result before it is
+    // published.
+    std::unordered_set<std::string> m_deletedDuringScan;
     std::vector<InstalledApp> m_apps;
     // Loads in flight; a flag is on while any of its loads runs.
     int m_appsLoads = 0;
@@ -479,11 +531,13 @@ private:
     BackgroundServices* m_background = nullptr;
     bool m_showAccessOnboarding = false;
     std::vector<DeletionFailure> m_failures;
-    // Deletion runs whose end has not been published yet; quitting waits for them.
+    // Deletion runs whose end has not been published yet; quitting stops them at their next
+    // item and waits for them.
     int m_deletionRuns = 0;
-    // Counts plans requested, so that verdicts computed on the pool open their plan only if
-    // no other was requested meanwhile.
-    std::uint64_t m_planGeneration = 0;
+    std::vector<std::shared_ptr<RunRecord>> m_runRecords;
+    // Records the entries that runs made in the last moments, in one write.
+    QTimer* m_recordTimer = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopDeletions = std::make_shared<std::atomic<bool>>(false);
     QEventLoop* m_quitWait = nullptr;
     // Rises with each duplicate search and each result, so that only the latest search
     // publishes and no report lands after its result.

@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/JunkSearch.hpp"
+#include "app/PlanRequests.hpp"
 #include "app/RunInBackground.hpp"
 #include "inventory/DeveloperArtefacts.hpp"
 #include "inventory/KeptCopyChoice.hpp"
@@ -184,30 +185,35 @@ std::int64_t AppState::smartSelectionSize() const {
     return total;
 }
 
-// The review page is this road's confirmation, as the sheet is the others': review rules go
-// only when acknowledged there, protected ones never.
+// The review page is this road's confirmation, as the sheet is the others': the chosen
+// findings are confirmed as a plan would be, review rules only when acknowledged there,
+// protected ones never. The permanent-deletion setting does not apply on this road.
 void AppState::cleanJunk(bool includeReview, DeletionCompletion done) {
     if (m_smartPhase == SmartPhase::Scanning || m_smartPhase == SmartPhase::Cleaning) {
         return;
     }
-    std::vector<DeletionRequest> requests;
-    SmartCleanRemovals removals;
+    std::vector<PlanItem> items;
     for (const JunkFinding& finding : m_junk) {
-        const Risk risk = finding.rule.risk;
-        if (!m_smartSelection.contains(finding.id()) || risk == Risk::Protected ||
-            (risk == Risk::Review && !includeReview)) {
+        if (!m_smartSelection.contains(finding.id())) {
             continue;
         }
-        const Removal removal = finding.rule.removal;
         for (const JunkItem& item : finding.items) {
-            requests.push_back(DeletionRequest{
-                .id = Uuid::random(), .path = item.id, .removal = removal, .confirmedRisk = risk});
-            std::int64_t& bytes = removal == Removal::Trash ? removals.trash : removals.permanent;
-            bytes = saturatingSum(bytes, std::max<std::int64_t>(item.size, 0));
+            items.push_back(PlanItem{
+                PlanCandidate{.path = item.id, .size = item.size, .removal = finding.rule.removal},
+                SafetyVerdict{.risk = finding.rule.risk}});
         }
     }
+    std::vector<DeletionRequest> requests = requestsFor(items, includeReview, false);
     if (requests.empty()) {
         return;
+    }
+    SmartCleanRemovals removals;
+    for (const PlanItem& item : items) {
+        const std::optional<Removal> removal = effectiveRemoval(item, false);
+        if (removal && isConfirmed(item, includeReview)) {
+            std::int64_t& bytes = *removal == Removal::Trash ? removals.trash : removals.permanent;
+            bytes = saturatingSum(bytes, std::max<std::int64_t>(item.size, 0));
+        }
     }
     m_smartCleanRemovals = removals;
     setSmartPhase(SmartPhase::Cleaning);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/PlanItem.hpp"
+#include "app/PlanItems.hpp"
 #include "platform/Uuid.hpp"
 
 #include <QString>
-
-#include <vector>
 
 namespace dorvale {
 
@@ -15,7 +13,11 @@ struct DeletionPlan {
     /// The sheet's title.
     QString title{};
     /// In the order the caller gave them, items inside another item already left out.
-    std::vector<PlanItem> items{};
+    PlanItems items{};
+    /// The verdicts are still being made on a worker: `items` is empty, the sheet shows that
+    /// it is checking them, and the plan cannot be confirmed. The finished plan keeps the id,
+    /// so the sheet open for it stays and fills in.
+    bool loading = false;
 };
 
 } // namespace dorvale

@@ -7,11 +7,11 @@ namespace dorvale {
 std::function<std::vector<JunkFinding>()> junkSearch(const AppServices& services,
                                                      std::vector<JunkRule> rules) {
     return [scanJunk = services.scanJunk, locations = services.locations, clock = &services.clock,
-            probe = services.hasFullDiskAccess, rules = std::move(rules)] {
+            rules = std::move(rules)] {
         if (!locations.home.starts_with('/')) {
             return std::vector<JunkFinding>();
         }
-        return scanJunk(rules, locations, *clock, probe);
+        return scanJunk(rules, locations, *clock);
     };
 }
 

@@ -10,7 +10,7 @@
 namespace dorvale {
 
 /// The work of one junk scan of `rules`, to hand to `runInBackground`: the services' junk scan
-/// over their locations, clock and access probe. It holds copies of what it needs, so it may
+/// over their locations and clock. It holds copies of what it needs, so it may
 /// run on a worker after the caller has gone.
 ///
 /// It finds nothing while the home folder is not an absolute path. Every user rule lies

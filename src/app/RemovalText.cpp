@@ -10,4 +10,12 @@ QString removalText(Removal removal) {
                : QCoreApplication::translate("Removal", "Deleted immediately");
 }
 
+QString removalText(const PlanCandidate& item, bool permanentDelete) {
+    if (const std::optional<Removal> removal = effectiveRemoval(item, permanentDelete)) {
+        return removalText(*removal);
+    }
+    return QCoreApplication::translate("Removal", "Uninstalled by %1")
+        .arg(QString::fromStdString(item.installer->installer));
+}
+
 } // namespace dorvale

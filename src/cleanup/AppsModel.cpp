@@ -63,6 +63,20 @@ QString AppsModel::caption(const InstalledApp& app) {
     if (app.isApple) {
         parts << QStringLiteral("Apple");
     }
+    // How a package came, as "App Store" tells of a bundle.
+    switch (app.packaging) {
+    case AppPackaging::Flatpak:
+        parts << QStringLiteral("Flatpak");
+        break;
+    case AppPackaging::Snap:
+        parts << QStringLiteral("Snap");
+        break;
+    case AppPackaging::AppImage:
+        parts << QStringLiteral("AppImage");
+        break;
+    case AppPackaging::Bundle:
+        break;
+    }
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -140,9 +154,9 @@ QVariant AppsModel::nameData(const InstalledApp& app, std::size_t source, int ro
     case DetailRole:
         return caption(app);
     case MarkColorRole:
-        return m_running.isRunning(app.bundleID) ? QVariant(Theme::safe()) : QVariant();
+        return m_running.isRunning(app) ? QVariant(Theme::safe()) : QVariant();
     case Qt::ToolTipRole:
-        return m_running.isRunning(app.bundleID) ? QVariant(tr("Running")) : QVariant();
+        return m_running.isRunning(app) ? QVariant(tr("Running")) : QVariant();
     default:
         return {};
     }

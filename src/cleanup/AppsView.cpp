@@ -10,6 +10,7 @@
 #include "style/Theme.hpp"
 #include "widgets/CellDelegate.hpp"
 #include "widgets/ElidedLabel.hpp"
+#include "widgets/EmptyState.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/ListTable.hpp"
 #include "widgets/LoadingState.hpp"
@@ -263,19 +264,32 @@ QWidget* AppsView::makeContent() {
     split->setStretchFactor(0, 1);
     split->setSizes({QWIDGETSIZE_MAX, paneIdeal});
     m_content->addWidget(split);
+    auto* empty = new EmptyState(
+        QStringLiteral("square.grid.2x2.fill"),
+        tr("No apps found. Dorvale lists Flatpak apps, snaps and AppImages (in ~/Applications, "
+           "~/.local/bin and ~/AppImages); apps of the system’s package manager are not "
+           "listed."));
+    empty->setObjectName(QStringLiteral("emptyState"));
+    m_content->addWidget(withPageMargins(empty));
     return m_content;
 }
 
 void AppsView::appsChanged() {
     showRows();
+    showLoading();
     m_running->refresh();
 }
 
-// The spinner only stands in for a list that is not there yet; a refresh keeps the list.
+// The spinner only stands in for a list that is not there yet; a refresh keeps the list. A
+// load that found nothing says where the listed applications come from.
 void AppsView::showLoading() {
     const bool loading = m_state.appsLoading();
     m_refresh->setEnabled(!loading);
-    m_content->setCurrentIndex(loading && m_state.apps().empty() ? 0 : 1);
+    if (!m_state.apps().empty()) {
+        m_content->setCurrentIndex(1);
+    } else {
+        m_content->setCurrentIndex(loading ? 0 : 2);
+    }
 }
 
 void AppsView::showRows() {
@@ -304,7 +318,7 @@ void AppsView::updateInspector() {
         }
         return;
     }
-    const bool running = m_running->isRunning(app->bundleID);
+    const bool running = m_running->isRunning(*app);
     if (m_inspector != nullptr && m_inspector->app() == *app) {
         m_inspector->setRunning(running);
         return;

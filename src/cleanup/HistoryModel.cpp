@@ -37,6 +37,15 @@ HistoryModel::HistoryModel(const Locations& locations, QObject* parent)
     : KeyedRowsModel(columns(), parent)
     , m_locations(locations) {}
 
+void HistoryModel::setEntries(std::vector<HistoryEntry> entries) {
+    m_restorable.clear();
+    m_restorable.reserve(entries.size());
+    for (const HistoryEntry& entry : entries) {
+        m_restorable.push_back(canRestore(entry));
+    }
+    setRows(std::move(entries));
+}
+
 bool HistoryModel::canRestore(const HistoryEntry& entry) {
     return !entry.restored && entry.trashPath && somethingAt(*entry.trashPath) &&
            !somethingAt(entry.originalPath);
@@ -64,7 +73,8 @@ QVariant HistoryModel::cellData(std::size_t source, int column, int role) const 
     case Method:
         return methodData(entry, role);
     case Restore:
-        return (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && canRestore(entry)
+        return (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) &&
+                       source < m_restorable.size() && m_restorable[source]
                    ? QVariant(tr("Restore"))
                    : QVariant();
     default:

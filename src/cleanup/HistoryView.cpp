@@ -1,9 +1,12 @@
 #include "cleanup/HistoryView.hpp"
 
 #include "app/AppState.hpp"
+#include "app/PathText.hpp"
 #include "cleanup/FailuresCard.hpp"
 #include "cleanup/HistoryCells.hpp"
 #include "cleanup/HistoryModel.hpp"
+#include "cleanup/SymbolNote.hpp"
+#include "platform/Paths.hpp"
 #include "style/Theme.hpp"
 #include "widgets/CellDelegate.hpp"
 #include "widgets/PageHeader.hpp"
@@ -42,6 +45,10 @@ HistoryView::HistoryView(AppState& state, QWidget* parent)
     , m_state(state)
     , m_model(new HistoryModel(state.services().locations, this))
     , m_clear(new QPushButton(tr("Clear History")))
+    , m_saveFailure(
+          new SymbolNote(QStringLiteral("exclamationmark.triangle.fill"), {}, TextStyle::Callout))
+    , m_restoreFailure(
+          new SymbolNote(QStringLiteral("exclamationmark.triangle.fill"), {}, TextStyle::Callout))
     , m_failures(new FailuresCard(state.services().locations))
     , m_table(makeTable())
     , m_selection(new Selection(*m_model, *m_table->selectionModel())) {
@@ -58,6 +65,12 @@ HistoryView::HistoryView(AppState& state, QWidget* parent)
     layout->addWidget(header);
     auto* failures = new QVBoxLayout;
     failures->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    failures->setSpacing(stackSpacing);
+    m_saveFailure->setObjectName(QStringLiteral("historySaveFailure"));
+    m_restoreFailure->setObjectName(QStringLiteral("historyRestoreFailure"));
+    m_restoreFailure->hide();
+    failures->addWidget(m_saveFailure);
+    failures->addWidget(m_restoreFailure);
     failures->addWidget(m_failures);
     layout->addLayout(failures);
     auto* table = new QVBoxLayout;
@@ -116,12 +129,37 @@ void HistoryView::restoreRow(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
-    m_state.restore({m_model->rowAt(row)}, AppState::RestoreFeedback::Silent);
+    const HistoryEntry entry = m_model->rowAt(row);
+    const AppState::RestoreOutcome outcome =
+        m_state.restore({entry}, AppState::RestoreFeedback::Silent);
+    if (outcome.firstReason) {
+        m_restoreFailure->setText(
+            tr("“%1” wasn’t restored. %2")
+                .arg(pathText(lastComponent(entry.originalPath)), *outcome.firstReason));
+    }
+    m_restoreFailure->setVisible(outcome.firstReason.has_value());
+    // A restore that failed changes no entry, but what lies in the Trash may have changed.
+    if (outcome.restored == 0) {
+        refresh();
+    }
+}
+
+void HistoryView::showEvent(QShowEvent* event) {
+    // The Trash may have been emptied, or an original place taken, while the page was away.
+    refresh();
+    QWidget::showEvent(event);
 }
 
 void HistoryView::refresh() {
-    m_model->setRows(m_state.history().entries());
-    m_clear->setEnabled(!m_state.history().entries().empty());
+    const DeletionHistory& history = m_state.history();
+    m_model->setEntries(history.entries());
+    m_clear->setEnabled(!history.entries().empty());
+    const auto& failure = history.saveFailure();
+    if (failure) {
+        m_saveFailure->setText(tr("Deletion history couldn't be saved: %1")
+                                   .arg(QString::fromStdString(failure->reason())));
+    }
+    m_saveFailure->setVisible(failure.has_value());
 }
 
 } // namespace dorvale

@@ -15,12 +15,14 @@ namespace dorvale {
 class AppState;
 class FailuresCard;
 class HistoryModel;
+class SymbolNote;
 
 /// The history page: every deletion the history holds, newest first, with its date, item,
 /// size and how it went, and a "Restore" button on each entry whose item still lies in the
 /// Trash while its original place is free; above them what the last deletion could not
 /// remove. "Clear History" forgets every entry and leaves the Trash as it is. The history
-/// changes only through the state, and the page follows it.
+/// changes only through the state, and the page follows it; a line says when the history
+/// could not be saved, and another why an item did not come back from the Trash.
 class HistoryView : public QWidget {
     Q_OBJECT
 
@@ -31,9 +33,12 @@ public:
     [[nodiscard]] QTableView& table() const { return *m_table; }
 
 public slots:
-    /// Moves the item of the entry shown at `row` back to its original place, without a
-    /// message either way.
+    /// Moves the item of the entry shown at `row` back to its original place; when it stays
+    /// where it is, a line says why.
     void restoreRow(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     using Selection = KeySelection<HistoryEntry, std::string>;
@@ -44,6 +49,8 @@ private:
     AppState& m_state;
     HistoryModel* m_model;
     QPushButton* m_clear;
+    SymbolNote* m_saveFailure;
+    SymbolNote* m_restoreFailure;
     FailuresCard* m_failures;
     QTableView* m_table;
     // Owned by the table's selection model.

@@ -8,10 +8,10 @@
 #include "widgets/Centred.hpp"
 #include "widgets/DefaultKey.hpp"
 #include "widgets/DiskRing.hpp"
+#include "widgets/FlowLayout.hpp"
 #include "widgets/WrappingLabel.hpp"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace dorvale {
@@ -35,7 +35,7 @@ IdleStage::IdleStage(AppState& state, QWidget* parent)
     layout->setSpacing(spacing);
     layout->addWidget(makeRing(), 0, Qt::AlignHCenter);
     layout->addWidget(makeHeader());
-    layout->addWidget(makePromises(), 0, Qt::AlignHCenter);
+    layout->addWidget(makePromises());
     showVolume();
     connect(&m_state, &AppState::volumeChanged, this, &IdleStage::showVolume);
     connect(m_start, &QAbstractButton::clicked, this, [this] { m_state.startSmartClean(); });
@@ -80,11 +80,10 @@ QWidget* IdleStage::makeHeader() {
     return header;
 }
 
+// Side by side while they fit, else on as many centred lines as they need: never cut short.
 QWidget* IdleStage::makePromises() {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(promiseSpacing);
+    auto* layout = new FlowLayout(promiseSpacing, row);
     layout->addWidget(new Promise(QStringLiteral("checkmark.shield.fill"),
                                   tr("Never touches the system"), Theme::safe()));
     layout->addWidget(new Promise(QStringLiteral("arrow.uturn.backward.circle.fill"),
@@ -102,7 +101,7 @@ void IdleStage::showVolume() {
     if (!volume) {
         return;
     }
-    m_ring->setUsage(volume->total - volume->available, volume->total);
+    m_ring->setUsage(volume->used, volume->total);
     m_freeSpace->setText(tr("You have %1 free of %2. Dorvale only looks for files that macOS and "
                             "your apps can recreate.")
                              .arg(byteText(volume->available), byteText(volume->total)));

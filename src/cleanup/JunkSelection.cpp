@@ -97,8 +97,10 @@ std::vector<const JunkItem*> JunkSelection::selectedItems() const {
         if (selectedIn(finding) == 0) {
             continue;
         }
+        // A finding ticked whole, as a long one usually is, needs no look-up per item.
+        const bool whole = isFullySelected(finding);
         for (const JunkItem& item : (*m_junk)[finding].items) {
-            if (m_ids.contains(item.id)) {
+            if (whole || m_ids.contains(item.id)) {
                 items.push_back(&item);
             }
         }

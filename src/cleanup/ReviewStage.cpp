@@ -2,7 +2,6 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
-#include "app/CountText.hpp"
 #include "cleanup/GroupCard.hpp"
 #include "cleanup/JunkGroups.hpp"
 #include "widgets/AcknowledgeBox.hpp"
@@ -169,9 +168,7 @@ void ReviewStage::showSelection() {
     // Its centred row goes with it.
     m_acknowledgement->parentWidget()->setVisible(!review.empty());
     m_acknowledgement->setCheckedQuietly(acknowledged);
-    m_acknowledgement->setText(
-        tr("I’ve reviewed the %1 item(s) marked <b>Review</b> and want to delete them")
-            .arg(countText(reviewItemCount(m_state, review))));
+    m_acknowledgement->setReviewCount(reviewItemCount(m_state, review));
     m_selected->setText(byteText(selected));
     m_clean->setText(tr("Clean %1").arg(byteText(selected)));
     m_clean->setEnabled(selected > 0 && (review.empty() || acknowledged));

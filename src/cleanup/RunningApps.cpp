@@ -3,6 +3,7 @@
 #include "app/RunInBackground.hpp"
 #include "platform/Workspace.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace dorvale {
@@ -14,18 +15,27 @@ RunningApps::RunningApps(Workspace& workspace, QObject* parent)
 void RunningApps::refresh() {
     const std::uint64_t generation = ++m_generation;
     runInBackground(
-        this, [workspace = &m_workspace] { return workspace->runningBundleIdentifiers(); },
-        [this, generation](std::vector<std::string> running) {
+        this,
+        [workspace = &m_workspace] {
+            return std::pair(workspace->runningBundleIdentifiers(), workspace->runningPrograms());
+        },
+        [this,
+         generation](const std::pair<std::vector<std::string>, std::vector<std::string>>& running) {
             if (generation != m_generation) {
                 return;
             }
-            m_running = std::unordered_set<std::string>(running.begin(), running.end());
+            m_running = std::unordered_set<std::string>(running.first.begin(), running.first.end());
+            m_programs =
+                std::unordered_set<std::string>(running.second.begin(), running.second.end());
             emit changed();
         });
 }
 
-bool RunningApps::isRunning(const std::optional<std::string>& bundleID) const {
-    return bundleID && m_running.contains(*bundleID);
+bool RunningApps::isRunning(const InstalledApp& app) const {
+    if (app.packaging == AppPackaging::AppImage) {
+        return m_programs.contains(app.path);
+    }
+    return app.bundleID && m_running.contains(*app.bundleID);
 }
 
 } // namespace dorvale

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/InstalledApp.hpp"
+
 #include <QObject>
 
 #include <cstdint>
@@ -11,11 +13,12 @@ namespace dorvale {
 
 class Workspace;
 
-/// The bundle identifiers of the running applications, as the applications page marks them.
-/// Reading them walks the process table, so `refresh` reads them on a worker and publishes
-/// them when they arrive; rows then ask `isRunning`, a set look-up. The page refreshes them
-/// for each list it is given and each time the program becomes active again. Of refreshes
-/// that overlap, the last one asked for wins.
+/// The running applications, as the applications page marks them: the identifiers the
+/// workspace knows running, and the running programs, which name the AppImages. Reading
+/// them walks the process table, so `refresh` reads them on a worker and publishes them when
+/// they arrive; rows then ask `isRunning`, a set look-up. The page refreshes them for each
+/// list it is given and each time the program becomes active again. Of refreshes that
+/// overlap, the last one asked for wins.
 class RunningApps : public QObject {
     Q_OBJECT
 
@@ -23,9 +26,10 @@ public:
     explicit RunningApps(Workspace& workspace, QObject* parent = nullptr);
 
     void refresh();
-    /// Whether an application with this identifier runs (exact comparison); an application
+    /// Whether `app` runs: an AppImage when its file is a running program, any other
+    /// application when one with its identifier runs (exact comparison); an application
     /// without one never does.
-    [[nodiscard]] bool isRunning(const std::optional<std::string>& bundleID) const;
+    [[nodiscard]] bool isRunning(const InstalledApp& app) const;
 
 signals:
     void changed();
@@ -33,6 +37,7 @@ signals:
 private:
     Workspace& m_workspace;
     std::unordered_set<std::string> m_running;
+    std::unordered_set<std::string> m_programs;
     std::uint64_t m_generation = 0;
 };
 

@@ -29,4 +29,9 @@ QString SymbolNote::text() const {
     return m_text->text();
 }
 
+void SymbolNote::setText(const QString& text) {
+    m_text->setText(text);
+    setAccessibleName(text);
+}
+
 } // namespace dorvale

@@ -19,6 +19,8 @@ public:
                QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const;
+    /// Replaces the note, for assistive technology too.
+    void setText(const QString& text);
 
 private:
     WrappingLabel* m_text;

@@ -186,11 +186,13 @@ Card* SystemDataView::makeSnapshotsCard() {
     QVBoxLayout* layout = card->contentLayout();
     layout->setSpacing(10);
     layout->addWidget(heading(tr("Time Machine local snapshots")));
-    layout->addWidget(caption(
+    m_snapshotsNote = caption(
         tr("macOS keeps hourly snapshots on your disk while your backup drive is away and "
            "removes them automatically when space is needed or after 24 hours. Deleting one "
            "by hand frees its space right away; your backups on the external drive are not "
-           "affected.")));
+           "affected."));
+    m_snapshotsNote->setObjectName(QStringLiteral("snapshotsNote"));
+    layout->addWidget(m_snapshotsNote);
     m_message = caption({});
     m_message->setObjectName(QStringLiteral("snapshotMessage"));
     m_message->setColor(Theme::caution());
@@ -220,6 +222,13 @@ QWidget* SystemDataView::makePartRow(const SystemDataPart& part, std::int64_t la
     text->addWidget(makeTitleLine(part));
     text->addWidget(bar);
     text->addWidget(caption(QString::fromStdString(part.explanation)));
+    if (part.incomplete) {
+        auto* unread = caption(tr("Some of it can only be read by an administrator: the size is "
+                                  "what could be read."));
+        unread->setObjectName(QStringLiteral("incompleteNote"));
+        unread->setColor(Theme::caution());
+        text->addWidget(unread);
+    }
     text->addWidget(advice);
 
     auto* row = new QWidget;
@@ -271,11 +280,11 @@ void SystemDataView::showEvent(QShowEvent* event) {
 
 // The sizes the last scan already knows, looked up here on the GUI thread, which owns the
 // tree; the worker gets only the numbers.
-std::vector<std::optional<std::int64_t>> SystemDataView::scannedSizes() const {
+ScannedPlaces SystemDataView::scannedSizes() const {
     const std::shared_ptr<const ScanResult> scan = m_state.scan();
-    const std::string dataVolume = m_state.services().locations.dataVolume;
-    return SystemDataPart::lookUpSizes([&](const MatchingPath& path) -> const FileNode* {
-        return scan ? nodeFromLastScan(*scan, path, dataVolume) : nullptr;
+    const Locations& locations = m_state.services().locations;
+    return SystemDataPart::lookUpSizes(locations, [&](const MatchingPath& path) -> const FileNode* {
+        return scan ? nodeFromLastScan(*scan, path, locations.dataVolume) : nullptr;
     });
 }
 
@@ -355,10 +364,12 @@ void SystemDataView::deleteSnapshot(const LocalSnapshot& snapshot) {
 void SystemDataView::showSummary() {
     const std::optional<VolumeInfo>& volume = m_state.volume();
     m_summary->setVisible(volume.has_value());
-    if (volume) {
-        m_purgeable->setValue(byteText(
-            std::max<std::int64_t>(0, volume->availableForImportantUsage - volume->available)));
-    }
+    // A system that purges nothing on its own, as this one, has no purgeable figure to show.
+    const std::int64_t purgeable =
+        volume ? std::max<std::int64_t>(0, volume->availableForImportantUsage - volume->available)
+               : 0;
+    m_purgeable->setVisible(purgeable > 0);
+    m_purgeable->setValue(byteText(purgeable));
     m_snapshotCount->setValue(QString::number(m_snapshots.size()));
     std::int64_t measured = 0;
     for (const SystemDataPart& part : m_parts) {
@@ -382,6 +393,8 @@ void SystemDataView::showSnapshots() {
     m_message->setVisible(m_snapshotMessage.has_value());
     m_message->setText(m_snapshotMessage.value_or(QString()));
     m_noSnapshots->setVisible(m_snapshots.empty());
+    // Without snapshots the card says so in one line: there is nothing to explain or offer.
+    m_snapshotsNote->setVisible(!m_snapshots.empty());
     clearRows(*m_snapshotRows);
     for (const LocalSnapshot& snapshot : m_snapshots) {
         m_snapshotRows->addWidget(makeSnapshotRow(snapshot));

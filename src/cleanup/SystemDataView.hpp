@@ -72,7 +72,7 @@ private:
     [[nodiscard]] Card* makeSnapshotsCard();
     [[nodiscard]] QWidget* makePartRow(const SystemDataPart& part, std::int64_t largest);
     [[nodiscard]] QWidget* makeSnapshotRow(const LocalSnapshot& snapshot);
-    [[nodiscard]] std::vector<std::optional<std::int64_t>> scannedSizes() const;
+    [[nodiscard]] ScannedPlaces scannedSizes() const;
     void listSnapshots(std::function<void(std::vector<LocalSnapshot>)> then);
     void finishLoadJob();
     void showSummary();
@@ -97,6 +97,7 @@ private:
     StatTile* m_measured = nullptr;
     QProgressBar* m_measuring = nullptr;
     QVBoxLayout* m_partRows = nullptr;
+    WrappingLabel* m_snapshotsNote = nullptr;
     WrappingLabel* m_message = nullptr;
     WrappingLabel* m_noSnapshots = nullptr;
     QVBoxLayout* m_snapshotRows = nullptr;

@@ -43,6 +43,83 @@ std::vector<RelatedItem> relatedItems(const InstalledApp& app,
     return items;
 }
 
+// The folders a package keeps the user's data in, as the inspector labels them.
+struct DataFolder {
+    std::string_view relativePath{};
+    LibraryFolder folder = LibraryFolder::ApplicationSupport;
+    std::string_view label{};
+};
+
+std::vector<DataFolder> dataFolders(AppPackaging packaging) {
+    if (packaging == AppPackaging::Snap) {
+        return {{"", LibraryFolder::ApplicationSupport, tr("App Data")}};
+    }
+    return {
+        {"cache", LibraryFolder::Caches, tr("Cache")},
+        {"config", LibraryFolder::Preferences, tr("Settings")},
+        {"data", LibraryFolder::ApplicationSupport, tr("App Data")},
+    };
+}
+
+std::vector<RelatedItem> packageData(const DeployedApp& deployed, const Locations& locations) {
+    const std::string home = deployed.packaging == AppPackaging::Snap
+                                 ? joinPath(locations.snapDataFolder(), deployed.id)
+                                 : joinPath(locations.flatpakDataFolder(), deployed.id);
+    std::vector<RelatedItem> items;
+    for (const DataFolder& data : dataFolders(deployed.packaging)) {
+        std::string path = data.relativePath.empty() ? home : joinPath(home, data.relativePath);
+        if (presenceOf(path) == Presence::Present) {
+            const std::int64_t size = Scanner::directorySize(path).bytes;
+            items.push_back({std::move(path), std::string(data.label), size, data.folder});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const RelatedItem& a, const RelatedItem& b) { return a.size > b.size; });
+    return items;
+}
+
+bool isArchitecture(std::string_view piece) {
+    static constexpr std::string_view architectures[] = {
+        "x86_64", "x86-64", "amd64", "aarch64", "arm64",   "armhf", "armv7l", "arm",
+        "i386",   "i686",   "x64",   "x86",     "linux64", "linux", "64bit",  "32bit"};
+    const std::string lower = lowercased(piece);
+    return std::find(std::begin(architectures), std::end(architectures), lower) !=
+           std::end(architectures);
+}
+
+bool isVersion(std::string_view piece) {
+    if (!piece.empty() && (piece.front() == 'v' || piece.front() == 'V')) {
+        piece.remove_prefix(1);
+    }
+    return !piece.empty() && piece.front() >= '0' && piece.front() <= '9';
+}
+
+// Cuts one trailing piece that names an architecture or a version, with the separator before
+// it; false when the name ends in neither.
+bool cutTrailingPiece(std::string_view& name) {
+    constexpr std::string_view separators = "-_ ";
+    // "x86_64" holds a separator of its own, so the known names are tried whole first.
+    for (const std::string_view architecture : {"x86_64", "x86-64"}) {
+        if (name.size() > architecture.size() &&
+            lowercased(name.substr(name.size() - architecture.size())) == architecture &&
+            separators.find(name[name.size() - architecture.size() - 1]) !=
+                std::string_view::npos) {
+            name.remove_suffix(architecture.size() + 1);
+            return true;
+        }
+    }
+    const std::size_t separator = name.find_last_of(separators);
+    if (separator == std::string_view::npos || separator == 0) {
+        return false;
+    }
+    const std::string_view piece = name.substr(separator + 1);
+    if (!isArchitecture(piece) && !isVersion(piece)) {
+        return false;
+    }
+    name = name.substr(0, separator);
+    return true;
+}
+
 void keepLater(std::optional<Timestamp>& latest, std::optional<Timestamp> candidate) {
     if (candidate && (!latest || *candidate > *latest)) {
         latest = candidate;
@@ -78,17 +155,96 @@ const std::set<LibraryFolder>& cacheAndLogDirs() {
 
 std::vector<InstalledApp> collectApps(const Locations& locations,
                                       const SpotlightMetadata& spotlight,
-                                      const AccessProbe& fullDiskAccess) {
+                                      const AccessProbe& fullDiskAccess, std::string_view locale) {
     const std::vector<std::string> bundles = scanInstalledApps(locations);
     // One listing serves every bundle; the workers only read it.
     const std::vector<LibraryEntry> library = listLibraryEntries(locations, fullDiskAccess);
     std::vector<InstalledApp> apps =
         parallelMap(std::span<const std::string>(bundles),
                     [&](const std::string& path) { return readApp(path, library, spotlight); });
+    for (InstalledApp& app : packagedApps(locations, locale)) {
+        apps.push_back(std::move(app));
+    }
     std::stable_sort(apps.begin(), apps.end(), [](const InstalledApp& a, const InstalledApp& b) {
         return a.totalSize() > b.totalSize();
     });
     return apps;
+}
+
+std::vector<InstalledApp> packagedApps(const Locations& locations, std::string_view locale) {
+    std::vector<DeployedApp> deployed = AppPackages::flatpakApps(locations, locale);
+    for (DeployedApp& snap : AppPackages::snaps(locations, locale)) {
+        deployed.push_back(std::move(snap));
+    }
+    std::vector<InstalledApp> apps =
+        parallelMap(std::span<const DeployedApp>(deployed),
+                    [&](const DeployedApp& app) { return readDeployedApp(app, locations); });
+    const std::vector<std::string> appImages = AppPackages::appImages(locations);
+    std::vector<InstalledApp> files =
+        parallelMap(std::span<const std::string>(appImages), &readAppImage);
+    std::move(files.begin(), files.end(), std::back_inserter(apps));
+    return apps;
+}
+
+InstalledApp readDeployedApp(const DeployedApp& deployed, const Locations& locations) {
+    InstalledApp app;
+    app.path = deployed.path;
+    // Without a desktop entry the id's last piece is the name a user knows it by.
+    const std::string_view id = deployed.id;
+    const std::string_view lastPiece = id.substr(id.rfind('.') + 1);
+    app.name = deployed.name.value_or(std::string(lastPiece.empty() ? id : lastPiece));
+    app.bundleID = deployed.id;
+    app.version = deployed.version;
+    for (const std::string& storage : deployed.storage) {
+        app.appSize += Scanner::directorySize(storage).bytes;
+    }
+    app.related = packageData(deployed, locations);
+    app.packaging = deployed.packaging;
+    app.installation = deployed.installation;
+    return app;
+}
+
+InstalledApp readAppImage(const std::string& path) {
+    InstalledApp app;
+    app.path = path;
+    app.name = appImageName(lastComponent(path));
+    app.appSize = Scanner::directorySize(path).bytes;
+    app.packaging = AppPackaging::AppImage;
+    return app;
+}
+
+std::string appImageName(std::string_view fileName) {
+    std::string_view stem = fileName;
+    constexpr std::string_view ending = ".appimage";
+    if (stem.size() > ending.size() &&
+        lowercased(stem.substr(stem.size() - ending.size())) == ending) {
+        stem.remove_suffix(ending.size());
+    }
+    std::string_view name = stem;
+    while (cutTrailingPiece(name)) {
+    }
+    return std::string(name.empty() ? stem : name);
+}
+
+std::optional<std::vector<std::string>> uninstallCommand(const InstalledApp& app) {
+    if (!app.bundleID) {
+        return std::nullopt;
+    }
+    switch (app.packaging) {
+    case AppPackaging::Flatpak:
+        if (app.installation.empty()) {
+            return std::nullopt;
+        }
+        return std::vector<std::string>{std::string(AppPackages::flatpakProgram), "uninstall",
+                                        "--noninteractive", app.installation, *app.bundleID};
+    case AppPackaging::Snap:
+        return std::vector<std::string>{std::string(AppPackages::snapProgram), "remove",
+                                        *app.bundleID};
+    case AppPackaging::Bundle:
+    case AppPackaging::AppImage:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> scanInstalledApps(const Locations& locations) {

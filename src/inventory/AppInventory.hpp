@@ -2,8 +2,10 @@
 
 #include "inventory/InstalledApp.hpp"
 #include "inventory/LibraryFolder.hpp"
+#include "platform/AppPackages.hpp"
 #include "platform/Bundle.hpp"
 #include "platform/Clock.hpp"
+#include "platform/DesktopEntry.hpp"
 #include "platform/FullDiskAccess.hpp"
 #include "platform/Locations.hpp"
 #include "platform/SpotlightMetadata.hpp"
@@ -61,13 +63,43 @@ struct LibraryEntry {
 /// when an application was last used.
 [[nodiscard]] const std::set<LibraryFolder>& cacheAndLogDirs();
 
-/// Every installed application, largest `totalSize` first. Bundles are read in parallel on
-/// a bounded pool, all sharing one listing of the Library. Never fails: unreadable folders
-/// and bundles contribute less. Blocks until all are read.
+/// Every installed application, largest `totalSize` first: the bundles, then the Flatpak
+/// applications, snaps and AppImages (`packagedApps`). Bundles are read in parallel on a
+/// bounded pool, all sharing one listing of the Library. Never fails: unreadable folders
+/// and bundles contribute less. Blocks until all are read. Names are read for `locale`.
 [[nodiscard]] std::vector<InstalledApp>
 collectApps(const Locations& locations,
             const SpotlightMetadata& spotlight = SpotlightMetadata::system(),
-            const AccessProbe& fullDiskAccess = &FullDiskAccess::isGranted);
+            const AccessProbe& fullDiskAccess = &FullDiskAccess::isGranted,
+            std::string_view locale = DesktopEntry::messagesLocale());
+
+/// The applications installed beside the system's packages: those of every Flatpak
+/// installation, the snaps and the AppImages, each measured (in parallel) with its data in
+/// the home folder. Unsorted. The applications of the system's package manager are not
+/// among them.
+[[nodiscard]] std::vector<InstalledApp> packagedApps(const Locations& locations,
+                                                     std::string_view locale);
+
+/// The record of a Flatpak application or snap: its size is that of its storage, its data
+/// the folders it keeps in the home folder (a Flatpak application's cache, config and data
+/// folders under ~/.var/app/<id>, a snap's ~/snap/<name>), largest first. No last-used date
+/// is known.
+[[nodiscard]] InstalledApp readDeployedApp(const DeployedApp& deployed, const Locations& locations);
+
+/// The record of the AppImage at `path`: named by `appImageName`, its size the file's, with
+/// no identifier and no data of its own.
+[[nodiscard]] InstalledApp readAppImage(const std::string& path);
+
+/// The name of an AppImage from its file name: without the ".AppImage" ending and without
+/// the version and architecture pieces that follow the name ("Krita-5.2.2-x86_64.AppImage"
+/// is "Krita"). The file name without its ending when nothing else would be left.
+[[nodiscard]] std::string appImageName(std::string_view fileName);
+
+/// The command that removes the application through its installer: a Flatpak application
+/// by `flatpak uninstall --noninteractive <installation> <id>`, a snap by `snap remove
+/// <name>`. Nothing for a bundle or an AppImage, which go to the Trash, or for a package
+/// without an identifier.
+[[nodiscard]] std::optional<std::vector<std::string>> uninstallCommand(const InstalledApp& app);
 
 /// The bundles of the three application folders ("/Applications", the home folder's
 /// "Applications", "/Applications/Utilities"), each once, in discovery order; bundles one

@@ -1,5 +1,6 @@
 #include "inventory/AutostartItems.hpp"
 
+#include "platform/DesktopEntry.hpp"
 #include "platform/FileOperations.hpp"
 #include "platform/FolderListing.hpp"
 #include "platform/Paths.hpp"
@@ -14,7 +15,9 @@ namespace dorvale::AutostartItems {
 
 namespace {
 
-using Keys = std::vector<std::pair<std::string, std::string>>;
+using DesktopEntry::Keys;
+using DesktopEntry::readGroups;
+using DesktopEntry::valueOf;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -22,15 +25,6 @@ std::string_view trimmed(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::optional<std::string> valueOf(const Keys& keys, std::string_view key) {
-    const auto found = std::find_if(keys.rbegin(), keys.rend(),
-                                    [key](const auto& entry) { return entry.first == key; });
-    if (found == keys.rend()) {
-        return std::nullopt;
-    }
-    return found->second;
 }
 
 bool isSwitchedOff(const Keys& keys) {
@@ -109,33 +103,6 @@ LaunchItem readUnit(const std::string& link) {
 }
 
 } // namespace
-
-std::optional<Keys> readGroups(std::string_view contents,
-                               std::initializer_list<std::string_view> groups) {
-    Keys keys;
-    bool found = false;
-    bool inGroup = false;
-    while (!contents.empty()) {
-        const auto end = contents.find('\n');
-        const std::string_view line = trimmed(contents.substr(0, end));
-        contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
-        if (line.starts_with('[') && line.ends_with(']')) {
-            const std::string_view name = line.substr(1, line.size() - 2);
-            inGroup = std::find(groups.begin(), groups.end(), name) != groups.end();
-            found = found || inGroup;
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inGroup || line.starts_with('#') || equals == std::string_view::npos) {
-            continue;
-        }
-        keys.emplace_back(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
-    }
-    if (!found) {
-        return std::nullopt;
-    }
-    return keys;
-}
 
 std::optional<std::string> programOfCommand(std::string_view command) {
     command = trimmed(command);

@@ -16,12 +16,6 @@ namespace dorvale {
 /// Threads: reads folders and files; call on a worker.
 namespace AutostartItems {
 
-/// The keys of a desktop entry's "[Desktop Entry]" group (or a unit file's "[Unit]",
-/// "[Service]" and "[Install]" groups together), later keys of the same name winning.
-/// Nothing when the text has no such group.
-[[nodiscard]] std::optional<std::vector<std::pair<std::string, std::string>>>
-readGroups(std::string_view contents, std::initializer_list<std::string_view> groups);
-
 /// The program of an "Exec" or "ExecStart" command line: its first word, without quotes
 /// and without a unit's leading "-", "@", "+", "!" or ":" prefixes.
 [[nodiscard]] std::optional<std::string> programOfCommand(std::string_view command);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/LibraryFolder.hpp"
+#include "platform/AppPackages.hpp"
 #include "platform/Clock.hpp"
 
 #include <cstdint>
@@ -32,13 +33,18 @@ struct RelatedItem {
     bool operator==(const RelatedItem&) const = default;
 };
 
-/// One installed application bundle, measured, with the data it keeps in the Library.
+/// One installed application, measured, with the data it keeps outside itself: a bundle with
+/// its data in the Library, a Flatpak application or a snap with its data folders in the home
+/// folder, or an AppImage.
 struct InstalledApp {
-    /// Absolute path of the ".app" bundle (raw bytes).
+    /// Absolute path of the ".app" bundle, the Flatpak deployment, the snap's mounted revision
+    /// or the AppImage file (raw bytes).
     std::string path{};
-    /// The name to show: the bundle's display name, its name, or its file name.
+    /// The name to show: the bundle's display name, its name, or its file name; the name of a
+    /// package's desktop entry; the AppImage's file name without version and architecture.
     std::string name{};
-    /// Absent when the bundle cannot be opened or declares no identifier.
+    /// The bundle identifier, the Flatpak application id or the snap's name. Absent when the
+    /// bundle cannot be opened or declares none, and for an AppImage.
     std::optional<std::string> bundleID{};
     std::optional<std::string> version{};
     /// Allocated bytes of the bundle tree.
@@ -51,6 +57,11 @@ struct InstalledApp {
     bool isApple = false;
     /// The bundle holds a store receipt (Contents/_MASReceipt).
     bool isAppStore = false;
+    /// How it was installed, and so what removes it.
+    AppPackaging packaging = AppPackaging::Bundle;
+    /// The option that names a Flatpak application's installation ("--user", "--system",
+    /// "--installation=<id>"); empty for every other application.
+    std::string installation{};
 
     [[nodiscard]] const std::string& id() const { return path; }
 
@@ -107,6 +118,8 @@ struct std::hash<dorvale::InstalledApp> {
         mixOptional(app.lastUsed);
         mix(app.isApple ? 1 : 0);
         mix(app.isAppStore ? 1 : 0);
+        mix(static_cast<std::size_t>(app.packaging));
+        mix(std::hash<std::string>{}(app.installation));
         return value;
     }
 };

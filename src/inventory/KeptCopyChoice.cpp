@@ -43,12 +43,15 @@ bool liesInArtefact(std::string_view path) {
     return false;
 }
 
-} // namespace
-
-bool liesInCleanablePlace(std::string_view path, const Locations& locations) {
-    return liesInTrash(path, locations) || JunkRule::ruleForPath(path, locations) != nullptr ||
+// In a Trash, inside a junk rule's base folder, or inside a developer artefact that its tool
+// marked as its own: where the program offers to clean.
+bool liesInCleanablePlace(std::string_view path, const Locations& locations,
+                          const JunkRule::PlaceFolders& junkPlaces) {
+    return liesInTrash(path, locations) || JunkRule::ruleForPath(path, junkPlaces) != nullptr ||
            liesInArtefact(path);
 }
+
+} // namespace
 
 void keepCopiesOutsideCleanablePlaces(std::vector<DuplicateGroup>& groups,
                                       std::span<const DuplicateCandidate> candidates,
@@ -57,9 +60,10 @@ void keepCopiesOutsideCleanablePlaces(std::vector<DuplicateGroup>& groups,
     for (const DuplicateCandidate& candidate : candidates) {
         paths.emplace(candidate.node, candidate.path);
     }
+    const JunkRule::PlaceFolders junkPlaces = JunkRule::placeFolders(locations);
     const auto keepable = [&](const FileNode* file) {
         const auto path = paths.find(file);
-        return path != paths.end() && !liesInCleanablePlace(path->second, locations);
+        return path != paths.end() && !liesInCleanablePlace(path->second, locations, junkPlaces);
     };
     for (DuplicateGroup& group : groups) {
         const auto kept = std::find_if(group.files.begin(), group.files.end(), keepable);

@@ -5,7 +5,6 @@
 #include "platform/Locations.hpp"
 
 #include <span>
-#include <string_view>
 #include <vector>
 
 /// Which copy of a duplicate group to keep. The oldest copy is the one suggested, but a copy
@@ -16,13 +15,11 @@
 /// node beyond the paths the candidates carry.
 namespace dorvale {
 
-/// Whether `path` lies where the program offers to clean: in a Trash, inside a junk rule's
-/// base folder, or inside a developer artefact that its tool marked as its own.
-[[nodiscard]] bool liesInCleanablePlace(std::string_view path, const Locations& locations);
-
-/// Puts first in each group, as the copy to keep, its oldest file that does not lie in a
-/// cleanable place, when the group has one; the other files keep their order. The paths are
-/// those of `candidates`, the list the groups were found among.
+/// Puts first in each group, as the copy to keep, its oldest file that does not lie where the
+/// program offers to clean (in a Trash, inside a junk rule's base folder, or inside a
+/// developer artefact that its tool marked as its own), when the group has one; the other
+/// files keep their order. The paths are those of `candidates`, the list the groups were found
+/// among.
 void keepCopiesOutsideCleanablePlaces(std::vector<DuplicateGroup>& groups,
                                       std::span<const DuplicateCandidate> candidates,
                                       const Locations& locations);

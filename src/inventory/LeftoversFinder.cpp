@@ -2,7 +2,10 @@
 
 #include "model/Scanner.hpp"
 #include "platform/FileDates.hpp"
+#include "platform/FolderListing.hpp"
+#include "platform/Paths.hpp"
 #include "platform/Text.hpp"
+#include "platform/Tr.hpp"
 
 #include <algorithm>
 
@@ -58,6 +61,16 @@ bool ownedByInstalled(std::string_view name, std::span<const InstalledApp> apps)
                        [&](const InstalledApp& app) { return ownsLibraryItem(app, name); });
 }
 
+std::optional<Leftover> measuredLeftover(std::string path, std::string identifier,
+                                         std::string_view location) {
+    const std::int64_t size = Scanner::directorySize(path).bytes;
+    if (size < leftoverMinimumSize) {
+        return std::nullopt;
+    }
+    std::optional<Timestamp> modified = contentModificationDate(path);
+    return Leftover{std::move(path), std::move(identifier), std::string(location), size, modified};
+}
+
 // The workspace look-up and the size walk are the expensive tests and come last.
 std::optional<Leftover> examine(const LibraryEntry& entry, std::span<const InstalledApp> apps,
                                 const std::set<std::string>& installed,
@@ -70,15 +83,52 @@ std::optional<Leftover> examine(const LibraryEntry& entry, std::span<const Insta
         workspace.applicationPath(*identifier)) {
         return std::nullopt;
     }
-    const std::int64_t size = Scanner::directorySize(entry.path).bytes;
-    if (size < leftoverMinimumSize) {
-        return std::nullopt;
+    return measuredLeftover(entry.path, std::move(*identifier), entry.label);
+}
+
+// The folders of `dataFolder` named after none of `installed`.
+void addPackageLeftovers(const std::string& dataFolder, const std::set<std::string>& installed,
+                         std::string_view location, std::vector<Leftover>& leftovers) {
+    for (std::string& name : sortedFolderNames(dataFolder)) {
+        if (installed.contains(name)) {
+            continue;
+        }
+        std::string path = joinPath(dataFolder, name);
+        if (std::optional<Leftover> leftover =
+                measuredLeftover(std::move(path), std::move(name), location)) {
+            leftovers.push_back(std::move(*leftover));
+        }
     }
-    return Leftover{entry.path, std::move(*identifier), entry.label, size,
-                    contentModificationDate(entry.path)};
+}
+
+std::set<std::string> withInstalled(std::set<std::string> ids, std::span<const InstalledApp> apps,
+                                    AppPackaging packaging) {
+    for (const InstalledApp& app : apps) {
+        if (app.packaging == packaging && app.bundleID) {
+            ids.insert(*app.bundleID);
+        }
+    }
+    return ids;
 }
 
 } // namespace
+
+std::vector<Leftover> packageLeftovers(std::span<const InstalledApp> apps,
+                                       const Locations& locations) {
+    std::vector<Leftover> leftovers;
+    if (std::optional<std::set<std::string>> flatpaks =
+            AppPackages::installedFlatpakIds(locations)) {
+        addPackageLeftovers(locations.flatpakDataFolder(),
+                            withInstalled(std::move(*flatpaks), apps, AppPackaging::Flatpak),
+                            tr("Flatpak App Data"), leftovers);
+    }
+    if (std::optional<std::set<std::string>> snaps = AppPackages::installedSnapNames(locations)) {
+        addPackageLeftovers(locations.snapDataFolder(),
+                            withInstalled(std::move(*snaps), apps, AppPackaging::Snap),
+                            tr("Snap App Data"), leftovers);
+    }
+    return leftovers;
+}
 
 const std::set<LibraryFolder>& leftoverLocations() {
     static const std::set<LibraryFolder> folders{
@@ -125,6 +175,9 @@ std::vector<Leftover> findLeftovers(std::span<const InstalledApp> apps, const Lo
         if (std::optional<Leftover> leftover = examine(entry, apps, installed, workspace)) {
             leftovers.push_back(std::move(*leftover));
         }
+    }
+    for (Leftover& leftover : packageLeftovers(apps, locations)) {
+        leftovers.push_back(std::move(leftover));
     }
     std::stable_sort(leftovers.begin(), leftovers.end(),
                      [](const Leftover& a, const Leftover& b) { return a.size > b.size; });

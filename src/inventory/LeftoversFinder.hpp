@@ -32,15 +32,25 @@ inline constexpr std::int64_t leftoverMinimumSize = 65'536;
 /// The eight Library locations searched for leftovers. Built once, read-only.
 [[nodiscard]] const std::set<LibraryFolder>& leftoverLocations();
 
-/// The leftovers among the Library's items, largest first; equal sizes keep the Library's
-/// listing order. `apps` are the installed applications, whose data is never reported:
-/// neither what `ownsLibraryItem` gives one of them nor what is named after an installed
-/// identifier or lies beneath one. The workspace is asked only about names that pass every
-/// other test. Never fails.
+/// The leftovers among the Library's items and the packages' data folders
+/// (`packageLeftovers`), largest first; equal sizes keep the listing order, the Library's
+/// first. `apps` are the installed applications, whose data is never reported: neither
+/// what `ownsLibraryItem` gives one of them nor what is named after an installed identifier
+/// or lies beneath one. The workspace is asked only about names that pass every other test.
+/// Never fails.
 [[nodiscard]] std::vector<Leftover>
 findLeftovers(std::span<const InstalledApp> apps, const Locations& locations,
               const Workspace& workspace,
               const AccessProbe& fullDiskAccess = &FullDiskAccess::isGranted);
+
+/// The data folders of Flatpak applications and snaps that are no longer installed, each
+/// measured, unsorted: the folders of ~/.var/app named after no application of a Flatpak
+/// installation, then those of ~/snap named after no installed snap; none below
+/// `leftoverMinimumSize`. An installed one is one that `apps` lists or whose folder its
+/// installation holds; while an installation cannot be listed, none of its tool's folders
+/// is reported. Names elsewhere (~/.config, ~/.local/share) are never guessed at.
+[[nodiscard]] std::vector<Leftover> packageLeftovers(std::span<const InstalledApp> apps,
+                                                     const Locations& locations);
 
 /// The lowercased identifiers of the applications that have one.
 [[nodiscard]] std::set<std::string> installedIdentifiers(std::span<const InstalledApp> apps);

@@ -8,8 +8,6 @@ std::string_view rawValue(RecommendedSection section) {
         return "smartClean";
     case RecommendedSection::Large:
         return "large";
-    case RecommendedSection::Junk:
-        return "junk";
     case RecommendedSection::Developer:
         return "developer";
     case RecommendedSection::Explorer:

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,13 +22,23 @@ namespace dorvale {
 enum class RecommendedSection : std::uint8_t {
     SmartClean,
     Large,
-    Junk,
     Developer,
     Explorer,
 };
 
-/// "smartClean", "large", "junk", "developer" or "explorer".
+/// "smartClean", "large", "developer" or "explorer".
 [[nodiscard]] std::string_view rawValue(RecommendedSection section);
+
+/// How an application goes when its own installer removes it, instead of the Trash.
+struct InstallerRemoval {
+    /// The installer's name, as the confirmation shows it ("Flatpak", "Snap").
+    std::string installer{};
+    /// The command that removes the application: the program's absolute path, then its
+    /// arguments, each passed as it stands.
+    std::vector<std::string> command{};
+
+    bool operator==(const InstallerRemoval&) const = default;
+};
 
 /// One item a recommendation asks to delete: everything a plan item holds except the safety
 /// verdict, which the application state computes for the path when it makes the plan.
@@ -41,6 +52,9 @@ struct PlanCandidate {
     /// duplicate copy, the copies its group keeps. Carried to the run, which checks them
     /// at the moment of deletion.
     std::vector<KeptCopy> keptCopies{};
+    /// Set for an application that its installer removes: then `removal` does not apply, and
+    /// nothing of the item is moved or deleted by the program itself.
+    std::optional<InstallerRemoval> installer{};
 
     bool operator==(const PlanCandidate&) const = default;
 };
@@ -98,8 +112,7 @@ using RecommendationAction =
 /// One card of the overview: a place where space can be won, with what a click does. A plain
 /// value, identified by `id`.
 struct Recommendation {
-    /// Stable key of the card: "junk", "trash", "installers", "backups", "oldbig", "dev" or
-    /// "downloads".
+    /// Stable key of the card: "junk", "trash", "installers", "oldbig", "dev" or "downloads".
     std::string id{};
     /// Symbol name of the card's icon.
     std::string symbol{};

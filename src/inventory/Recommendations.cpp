@@ -2,6 +2,7 @@
 
 #include "inventory/ScanLookup.hpp"
 #include "model/MatchingPath.hpp"
+#include "platform/AccountPlaces.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Tr.hpp"
@@ -19,7 +20,6 @@ using Card = std::optional<Recommendation>;
 
 // Sizes are decimal: 50 MB, 500 MB, 1 GB and 2 GB.
 constexpr std::int64_t junkThreshold = 50'000'000;
-constexpr std::int64_t backupsThreshold = 1'000'000'000;
 constexpr std::int64_t largeFileSize = 500'000'000;
 constexpr std::int64_t developerThreshold = 1'000'000'000;
 constexpr std::int64_t downloadsThreshold = 2'000'000'000;
@@ -110,37 +110,41 @@ Card installersCard(std::span<const JunkFinding> junk) {
     };
 }
 
-Card backupsCard(std::span<const JunkFinding> junk) {
-    const JunkFinding* backups = junkFinding(junk, "ios-backups");
-    if (backups == nullptr || backups->items.empty() || backups->totalSize() <= backupsThreshold) {
-        return std::nullopt;
-    }
-    const auto count = static_cast<std::int64_t>(backups->items.size());
-    return Recommendation{
-        .id = "backups",
-        .symbol = "iphone",
-        .tint = color(StorageBucket::Audio),
-        .title = std::string(tr("iPhone/iPad backups")),
-        .detail = withCount(
-            tr("%lld local backup(s). If you back up to iCloud, you may not need them."), count),
-        .size = backups->totalSize(),
-        .action = Actions::OpenSection{.section = RecommendedSection::Junk},
-    };
-}
-
 struct FileTotal {
     std::int64_t count = 0;
     std::int64_t size = 0;
 };
 
-/// The large files in the home folder, outside its Library, unchanged for half a year.
+// The folders of the account that apps keep their data in, each with a trailing "/".
+std::vector<std::string> appDataPrefixes(const Locations& matching) {
+    const AccountPlaces places = AccountPlaces::of(matching);
+    std::vector<std::string> prefixes;
+    for (const auto* group : {&places.settings, &places.appData}) {
+        for (const std::string& folder : *group) {
+            prefixes.push_back(joinPath(folder, ""));
+        }
+    }
+    if (!matching.cacheHome.empty()) {
+        prefixes.push_back(joinPath(matching.cacheHome, ""));
+    }
+    return prefixes;
+}
+
+/// The large files in the home folder, outside the folders apps keep their data in,
+/// unchanged for half a year.
 FileTotal oldLargeFiles(const ScanResult& scan, const Locations& locations, Timestamp now) {
     const Timestamp cutoff = now - oldFileDays * secondsPerDay;
-    const std::string home = joinPath(locations.matchingForm().home, "");
-    const std::string library = joinPath(home, "Library/");
-    // A name holds no "/", so whether a file lies in the home folder and outside its Library
-    // is decided by its folder's path alone: files of one folder come one after another in
-    // walk order, and the path is rebuilt once for each folder that holds old large files.
+    const Locations matching = locations.matchingForm();
+    const std::string home = joinPath(matching.home, "");
+    const std::vector<std::string> appData = appDataPrefixes(matching);
+    const auto isAppData = [&appData](const std::string& folder) {
+        return std::any_of(appData.begin(), appData.end(), [&folder](const std::string& prefix) {
+            return folder.starts_with(prefix);
+        });
+    };
+    // A name holds no "/", so whether a file lies in the home folder and outside the apps'
+    // data is decided by its folder's path alone: files of one folder come one after another
+    // in walk order, and the path is rebuilt once for each folder that holds old large files.
     const FileNode* lastFolder = nullptr;
     bool lastCounts = false;
     FileTotal total;
@@ -156,7 +160,7 @@ FileTotal oldLargeFiles(const ScanResult& scan, const Locations& locations, Time
                           MatchingPath::ofRealPath(lastFolder->path(), locations.dataVolume).text(),
                           "")
                     : std::string();
-            lastCounts = folder.starts_with(home) && !folder.starts_with(library);
+            lastCounts = folder.starts_with(home) && !isAppData(folder);
         }
         if (lastCounts) {
             ++total.count;
@@ -221,7 +225,7 @@ Card downloadsCard(const std::shared_ptr<const ScanResult>& scan, const Location
     // The lookup compares the scanned root as a whole path component, so a scan of a folder
     // named like the start of "Downloads" never stands for it.
     const MatchingPath path =
-        MatchingPath::ofRealPath(locations.homePath("Downloads"), locations.dataVolume);
+        MatchingPath::ofRealPath(locations.downloadsFolder(), locations.dataVolume);
     const FileNode* downloads = nodeFromLastScan(*scan, path, locations.dataVolume);
     if (downloads == nullptr || downloads->size() <= downloadsThreshold) {
         return std::nullopt;
@@ -253,7 +257,6 @@ std::vector<Recommendation> buildRecommendations(const std::shared_ptr<const Sca
         safeJunkCard(junk),
         trashCard(junk),
         installersCard(junk),
-        backupsCard(junk),
         oldLargeFilesCard(scan.get(), locations, now),
         developerCard(developerItems),
         downloadsCard(scan, locations),

@@ -26,10 +26,11 @@ namespace dorvale {
                                              std::string_view id);
 
 /// The cards whose conditions hold, largest first; cards of equal size keep their fixed
-/// order (safe junk, Trash, installers, device backups, old large files, developer
-/// artefacts, Downloads). `scan` may be null: the cards that need the tree are then left
-/// out. `developerItems` are the developer artefacts found (`finishArtefactSearch`); `now`
-/// is the current time, against which files count as old.
+/// order (safe junk, Trash, installers, old large files, developer artefacts, Downloads).
+/// The device backups card has no place here: this desktop keeps no such backups. `scan` may be
+/// null: the cards that need the tree are then left out. `developerItems` are the developer
+/// artefacts found (`finishArtefactSearch`); `now` is the current time, against which files
+/// count as old.
 [[nodiscard]] std::vector<Recommendation>
 buildRecommendations(const std::shared_ptr<const ScanResult>& scan,
                      std::span<const JunkFinding> junk, std::span<const DevItem> developerItems,

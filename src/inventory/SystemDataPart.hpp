@@ -5,6 +5,7 @@
 #include "platform/Locations.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,11 +14,11 @@
 
 namespace dorvale {
 
-/// One known place that the system counts as its own data, as listed before measuring. The
-/// texts are translation keys; the path is absolute as seen from "/".
+/// One row of the catalogue of what the system counts as its own data, as listed before
+/// measuring. The texts are translation keys; the places of the row on this system come from
+/// `SystemDataPlaces`.
 struct SystemDataComponent {
     std::string_view id{};
-    std::string_view path{};
     std::string_view title{};
     std::string_view explanation{};
     std::string_view advice{};
@@ -25,7 +26,19 @@ struct SystemDataComponent {
     std::string_view symbol{};
 };
 
-/// One measured place of the system's own data. A plain value, identified by `id`.
+/// What the last scan knows of one place: its size, and whether it could read all of it.
+struct ScannedPlace {
+    std::int64_t size = 0;
+    bool complete = true;
+
+    friend bool operator==(const ScannedPlace&, const ScannedPlace&) = default;
+};
+
+/// What the last scan knows of the catalogue's places, by real path.
+using ScannedPlaces = std::map<std::string, ScannedPlace>;
+
+/// One measured row of the system's own data: the sum of its places on this system. A plain
+/// value, identified by `id`.
 ///
 /// Threads: `catalogue` and `lookUpSizes` return at once; `measure` and `measureAll` walk
 /// folders and block until every walk is done, so call them on a worker. The lookup handed
@@ -38,31 +51,34 @@ struct SystemDataPart {
     std::string explanation{};
     std::string advice{};
     std::int64_t size = 0;
-    /// The place that was measured, with the data-volume prefix when it lies there.
+    /// The first of the places that was measured, to show in the file manager.
     std::optional<std::string> path{};
     Risk risk = Risk::Protected;
     std::string symbol{};
+    /// Every place that was measured, in the catalogue's order.
+    std::vector<std::string> places{};
+    /// Some of it could not be read (it needs an administrator): `size` is what could be.
+    bool incomplete = false;
 
     friend bool operator==(const SystemDataPart&, const SystemDataPart&) = default;
 
-    /// The known places, in a fixed order.
+    /// The rows, in a fixed order.
     [[nodiscard]] static std::span<const SystemDataComponent> catalogue();
 
-    /// The size the last scan already knows for each place of the catalogue, in catalogue
-    /// order; nothing where `lookup` finds no node. The lookup is called once per place
-    /// with the catalogue path as a matching path: the place as seen from "/", which in a
-    /// scan of the data volume is the place's copy there, the copy `measure` prefers. Only
-    /// the found node's size is kept, so the nodes need not outlive this call.
-    [[nodiscard]] static std::vector<std::optional<std::int64_t>>
-    lookUpSizes(const ScanLookup& lookup);
+    /// What the last scan already knows of the rows' folders on this system
+    /// (`SystemDataPlaces::folders`); a folder the lookup finds no node for is left out. The
+    /// lookup is called once per folder with its matching path; only the found node's size
+    /// is kept, so the nodes need not outlive this call. Reads nothing from the disk.
+    [[nodiscard]] static ScannedPlaces lookUpSizes(const Locations& locations,
+                                                   const ScanLookup& lookup);
 
-    /// Measures every place, one walk per place on a bounded pool, taking the size from
-    /// `scannedSizes` (in catalogue order) wherever it holds one instead of walking. A
-    /// place is measured under the data volume when it exists there, else at its system
-    /// location. Places that measure less than one byte (missing ones among them) are
-    /// left out; the rest come largest first, equal sizes in catalogue order.
-    [[nodiscard]] static std::vector<SystemDataPart>
-    measure(const Locations& locations, std::span<const std::optional<std::int64_t>> scannedSizes);
+    /// Measures every row, one walk per row on a bounded pool: the sum of its places that
+    /// exist, each taken from `scanned` wherever it holds it instead of walking. A place
+    /// never counts what another row's place inside it counts (the package downloads in
+    /// /var/cache). Rows that measure less than one byte (those with no place among them)
+    /// are left out; the rest come largest first, equal sizes in catalogue order.
+    [[nodiscard]] static std::vector<SystemDataPart> measure(const Locations& locations,
+                                                             const ScannedPlaces& scanned);
 
     /// `measure` with the sizes of `lookUpSizes`.
     [[nodiscard]] static std::vector<SystemDataPart> measureAll(const Locations& locations,

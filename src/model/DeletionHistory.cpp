@@ -360,8 +360,9 @@ std::string DeletionHistory::defaultLocation(const Locations& locations) {
     return joinPath(locations.applicationSupport(), "history.json");
 }
 
-DeletionHistory::DeletionHistory(std::string fileLocation)
-    : m_fileLocation(std::move(fileLocation)) {
+DeletionHistory::DeletionHistory(std::string fileLocation, Writer writer)
+    : m_fileLocation(std::move(fileLocation))
+    , m_writer(std::move(writer)) {
     // A folder that cannot be made shows up later as a failed save, which is dropped.
     (void)createFolderChain(parentPath(m_fileLocation));
     load();
@@ -404,16 +405,22 @@ void DeletionHistory::apply(const Change& change, std::vector<HistoryEntry>& ent
     if (change.clear) {
         entries.clear();
     }
-    if (change.restored) {
-        const auto listed =
-            std::find_if(entries.begin(), entries.end(),
-                         [&](const HistoryEntry& e) { return e.id == *change.restored; });
+    for (const Uuid& restored : change.restored) {
+        const auto listed = std::find_if(entries.begin(), entries.end(),
+                                         [&](const HistoryEntry& e) { return e.id == restored; });
         if (listed != entries.end()) {
             listed->restored = true;
         }
     }
     if (!change.recorded.empty()) {
-        entries.insert(entries.begin(), change.recorded.begin(), change.recorded.end());
+        auto at = entries.begin();
+        if (change.after) {
+            const auto earlier =
+                std::find_if(entries.begin(), entries.end(),
+                             [&](const HistoryEntry& e) { return e.id == *change.after; });
+            at = earlier == entries.end() ? entries.begin() : earlier + 1;
+        }
+        entries.insert(at, change.recorded.begin(), change.recorded.end());
         if (entries.size() > DeletionHistory::maximumEntries) {
             entries.resize(DeletionHistory::maximumEntries);
         }
@@ -444,6 +451,8 @@ std::vector<HistoryEntry> DeletionHistory::base() {
 }
 
 void DeletionHistory::commit(std::optional<Change> change) {
+    // The folder may have been removed since the store was made; the lock is taken on it.
+    (void)createFolderChain(parentPath(m_fileLocation));
     std::vector<HistoryEntry> entries;
     {
         const FileLock lock = FileLock::onFolder(std::string(parentPath(m_fileLocation)));
@@ -463,33 +472,43 @@ void DeletionHistory::commit(std::optional<Change> change) {
 }
 
 void DeletionHistory::write(std::vector<HistoryEntry>& entries) {
-    const Result<void> written = writeFileAtomically(m_fileLocation, encode(entries));
+    const Result<void> written = m_writer(m_fileLocation, encode(entries));
     if (written.ok()) {
         m_unwritten.clear();
-        m_failureLogged = false;
+        m_saveFailure.reset();
         m_stamp = FileStamp::of(m_fileLocation);
         return;
     }
-    if (!m_failureLogged) {
-        m_failureLogged = true;
+    if (!m_saveFailure) {
         logWarning("Deletion history not saved: " + written.error().description() +
                    ". Its changes are kept and written with the next one.");
     }
+    m_saveFailure = written.error();
 }
 
-void DeletionHistory::record(std::vector<HistoryEntry> newEntries) {
-    commit(Change{.recorded = std::move(newEntries)});
+void DeletionHistory::record(std::vector<HistoryEntry> newEntries, std::optional<Uuid> after) {
+    commit(Change{.recorded = std::move(newEntries), .after = after});
 }
 
 Result<void> DeletionHistory::restore(const HistoryEntry& entry) {
-    if (!entry.trashPath) {
-        return {};
+    return restore(std::vector<HistoryEntry>{entry}).front();
+}
+
+std::vector<Result<void>> DeletionHistory::restore(const std::vector<HistoryEntry>& entries) {
+    std::vector<Result<void>> results;
+    Change change;
+    for (const HistoryEntry& entry : entries) {
+        Result<void> moved =
+            entry.trashPath ? Trash::restore(*entry.trashPath, entry.originalPath) : Result<void>();
+        if (moved.ok() && entry.trashPath) {
+            change.restored.push_back(entry.id);
+        }
+        results.push_back(std::move(moved));
     }
-    if (Result<void> moved = Trash::restore(*entry.trashPath, entry.originalPath); !moved.ok()) {
-        return moved;
+    if (!change.restored.empty()) {
+        commit(std::move(change));
     }
-    commit(Change{.restored = entry.id});
-    return {};
+    return results;
 }
 
 void DeletionHistory::clear() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/HistoryEntry.hpp"
+#include "platform/FileError.hpp"
+#include "platform/FileOperations.hpp"
 #include "platform/FileStamp.hpp"
 #include "platform/Locations.hpp"
 #include "platform/Result.hpp"
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dorvale {
@@ -17,8 +20,9 @@ namespace dorvale {
 /// It is read when the store is made. Every change (a record, a restore, a clear) is made to
 /// the file as it is on disk at that moment, under an advisory lock on the file's folder, and
 /// the result is written atomically and becomes `entries()`: another process on the same file
-/// loses no entry. A change whose write fails is kept and written again with the next change
-/// and by `flush`, the first failure of a row logged. An item that went to the Trash can be
+/// loses no entry. A folder removed meanwhile is made again. A change whose write fails is
+/// kept, `saveFailure` says why, and it is written again with the next change and by `flush`;
+/// the first failure of a row is logged. An item that went to the Trash can be
 /// moved back through the store. Used from one thread (the GUI thread); the file is read and
 /// written synchronously.
 ///
@@ -38,8 +42,12 @@ public:
     /// with the paths people have takes a few hundred.
     static constexpr std::size_t maximumFileBytes = 16 * 1024 * 1024;
 
-    /// Told after every change of `entries()`.
+    /// Told after every change of `entries()`, and after a write that failed or succeeded
+    /// again.
     using EntriesObserver = std::function<void()>;
+    /// Replaces the file at a path with new contents, atomically; `writeFileAtomically` in the
+    /// program.
+    using Writer = std::function<Result<void>(std::string_view path, std::string_view contents)>;
 
     /// The history file in the program's data folder.
     [[nodiscard]] static std::string defaultLocation(const Locations& locations);
@@ -49,7 +57,7 @@ public:
     /// decoded is renamed aside ("history.json.unreadable", or ".unreadable.2" and on when
     /// that name is taken) so that no later save destroys it, and the history starts empty;
     /// when it cannot be renamed, the store never writes over it.
-    explicit DeletionHistory(std::string fileLocation);
+    explicit DeletionHistory(std::string fileLocation, Writer writer = &writeFileAtomically);
     /// Writes what is still unwritten (`flush`).
     ~DeletionHistory();
     DeletionHistory(const DeletionHistory&) = delete;
@@ -60,20 +68,29 @@ public:
     void setEntriesObserver(EntriesObserver observer) { m_observer = std::move(observer); }
 
     /// Puts `newEntries` in front, in their given order, keeps the newest `maximumEntries`
-    /// and saves (also when `newEntries` is empty).
-    void record(std::vector<HistoryEntry> newEntries);
+    /// and saves (also when `newEntries` is empty). With `after`, the id of an entry recorded
+    /// earlier in the same run, they go right behind that entry instead (in front when it is
+    /// no longer listed), so a run recorded in parts stays one block in its order.
+    void record(std::vector<HistoryEntry> newEntries, std::optional<Uuid> after = std::nullopt);
 
     /// Moves the entry's item from the Trash back to its original path, creating missing
-    /// parent folders, then marks the listed entry with the same id as restored and saves.
-    /// An entry without a Trash path is left alone. On failure nothing is marked or saved;
-    /// in particular an item now standing at the original path is never replaced.
+    /// parent folders (private to the user, since their own modes are not known), then marks
+    /// the listed entry with the same id as restored and saves. An entry without a Trash path
+    /// is left alone. On failure nothing is marked or saved; in particular an item now
+    /// standing at the original path is never replaced.
     [[nodiscard]] Result<void> restore(const HistoryEntry& entry);
+    /// `restore` for each entry, in order, with one save for all that came back; answers each
+    /// entry's result.
+    [[nodiscard]] std::vector<Result<void>> restore(const std::vector<HistoryEntry>& entries);
 
     /// Empties the history and saves, leaving an empty array in the file.
     void clear();
 
     /// Whether changes are waiting for a write that failed.
     [[nodiscard]] bool hasUnwrittenChanges() const { return !m_unwritten.empty(); }
+    /// Why the last write failed, while its changes wait to be written; nothing once a write
+    /// succeeded.
+    [[nodiscard]] const std::optional<FileError>& saveFailure() const { return m_saveFailure; }
     /// Writes the changes whose write failed, merged into the file as it is now; the program
     /// calls it as it quits.
     void flush();
@@ -82,9 +99,10 @@ private:
     /// One change of the history, kept until it reached the file.
     struct Change {
         bool clear = false;
-        std::optional<Uuid> restored{};
-        /// Put in front, in their order.
+        std::vector<Uuid> restored{};
+        /// Put in front, in their order, or behind the entry `after`.
         std::vector<HistoryEntry> recorded{};
+        std::optional<Uuid> after{};
     };
 
     void load();
@@ -96,6 +114,7 @@ private:
     void write(std::vector<HistoryEntry>& entries);
 
     std::string m_fileLocation;
+    Writer m_writer;
     std::vector<HistoryEntry> m_entries;
     EntriesObserver m_observer;
     // False when an unreadable file could not be renamed aside and must not be overwritten.
@@ -104,7 +123,7 @@ private:
     // all it holds.
     std::optional<FileStamp> m_stamp;
     std::vector<Change> m_unwritten;
-    bool m_failureLogged = false;
+    std::optional<FileError> m_saveFailure;
 };
 
 } // namespace dorvale

@@ -28,6 +28,9 @@ struct DeletionReport {
     std::int64_t movedToTrash = 0;
     /// The paths of every request carried out, deleted or moved to the Trash.
     std::vector<std::string> deletedPaths{};
+    /// Requests whose outright removal stopped part-way: what went is credited to `freed` and
+    /// recorded in the history, and each is among `failures` too.
+    std::vector<std::string> partlyDeletedPaths{};
     /// Requests whose file operation failed, or whose path could not be acted on.
     std::vector<DeletionFailure> failures{};
     /// Requests refused by their verdict at the moment of deletion: protected, or riskier than

@@ -1,5 +1,6 @@
 #include "model/FileKind.hpp"
 
+#include "platform/InstallerExtensions.hpp"
 #include "platform/Paths.hpp"
 #include "platform/RawValue.hpp"
 #include "platform/Text.hpp"
@@ -39,8 +40,8 @@ constexpr std::array<std::pair<FileKind, std::string_view>, 7> extensionLists = 
     {FileKind::Audio, "mp3 m4a m4b m4p aac wav aif aiff flac ogg opus caf alac wma mid midi sf2 "
                       "als band"},
     {FileKind::Archive, "zip rar 7z tar gz tgz bz2 tbz xz txz lz lzma zst cab sit sitx cpgz"},
-    {FileKind::DiskImage, "dmg iso img sparseimage sparsebundle toast vmdk vdi qcow2 vhd vhdx "
-                          "ipsw pkg mpkg xip"},
+    // Installers join the disk images from their own table, right after this list.
+    {FileKind::DiskImage, "img sparseimage sparsebundle toast vmdk vdi qcow2 vhd vhdx ipsw"},
     {FileKind::Code, "swift m mm h hpp c cc cpp js mjs cjs ts tsx jsx py rb go rs java kt kts "
                      "php cs sh zsh bash sql lua dart scala r pl ex exs erl hs vue svelte css "
                      "scss sass less gradle o a dylib so class jar wasm pyc"},
@@ -86,6 +87,11 @@ const std::unordered_map<std::string_view, FileKind>& extensionTable() {
                 }
                 built.insert_or_assign(list.substr(start, end - start), kind);
                 start = end + 1;
+            }
+            if (kind == FileKind::DiskImage) {
+                for (const std::string_view installer : installerExtensions) {
+                    built.insert_or_assign(installer, FileKind::DiskImage);
+                }
             }
         }
         return built;

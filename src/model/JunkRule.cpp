@@ -1,8 +1,12 @@
 #include "model/JunkRule.hpp"
 
 #include "platform/Bundle.hpp"
+#include "platform/InstallerExtensions.hpp"
 #include "platform/Paths.hpp"
+#include "platform/ToolCaches.hpp"
 #include "platform/Tr.hpp"
+
+#include <algorithm>
 
 namespace dorvale {
 
@@ -10,113 +14,87 @@ namespace {
 
 enum class Smart : bool { No, Yes };
 
-// The base text that stands for the user's Trash folder, wherever the desktop keeps it.
-constexpr std::string_view userTrashBase = ".Trash";
+using Root = JunkPlace::Root;
+using Pick = JunkPlace::Pick;
+
+JunkPlace place(Root root, std::string path = {}, Pick pick = Pick::Any,
+                JunkPlace::Names names = {}) {
+    return JunkPlace{
+        .root = root, .path = std::move(path), .pick = pick, .names = std::move(names)};
+}
+
+// The same folder inside every folder of `path` beneath `root`.
+JunkPlace placeInEach(Root root, std::string path, std::string inEach, Pick pick = Pick::Any) {
+    JunkPlace found = place(root, std::move(path), pick);
+    found.inEach = std::move(inEach);
+    return found;
+}
 
 JunkRule entry(std::string id, JunkGroup group, std::string_view title,
-               std::string_view explanation, std::string base, Risk risk, Removal removal,
-               Smart smart) {
+               std::string_view explanation, std::vector<JunkPlace> places, Risk risk,
+               Removal removal, Smart smart) {
     JunkRule rule;
     rule.id = std::move(id);
     rule.group = group;
     rule.title = title;
     rule.explanation = explanation;
     rule.risk = risk;
-    rule.base = std::move(base);
+    rule.places = std::move(places);
     rule.removal = removal;
     rule.inSmartClean = smart == Smart::Yes;
     return rule;
 }
 
+// The catalogue's rules with their places on this desktop. The rules for the tools and
+// folders of another system (its saved window state, mail downloads, IDE and simulator data,
+// device updates and backups) have no place here and are left out; the others keep their
+// order.
 std::vector<JunkRule> makeCatalogue() {
+    const JunkPlace::Names& toolCaches = toolCacheNames();
     std::vector<JunkRule> rules = {
         entry("user-caches", JunkGroup::System, tr("App caches"),
               tr("Temporary copies apps keep to run faster. They’re rebuilt automatically; some "
                  "apps may take a little longer the first time."),
-              "Library/Caches", Risk::Safe, Removal::Permanent, Smart::Yes),
+              {place(Root::CacheHome, {}, Pick::Unlisted, toolCaches),
+               placeInEach(Root::FlatpakApps, {}, "cache")},
+              Risk::Safe, Removal::Permanent, Smart::Yes),
         entry("user-logs", JunkGroup::System, tr("Logs and crash reports"),
               tr("Activity and error history from apps. Only useful for diagnosing problems."),
-              "Library/Logs", Risk::Safe, Removal::Permanent, Smart::Yes),
-        entry("saved-state", JunkGroup::System, tr("Saved window state"),
-              tr("Window positions used to reopen apps the way you left them. Recreated "
-                 "automatically."),
-              "Library/Saved Application State", Risk::Safe, Removal::Permanent, Smart::Yes),
+              {place(Root::Home, {}, Pick::Listed, {".xsession-errors.old"}),
+               placeInEach(Root::StateHome, {}, "log", Pick::RotatedLogs),
+               place(Root::DataHome, "xorg", Pick::RotatedLogs)},
+              Risk::Safe, Removal::Permanent, Smart::Yes),
         entry("system-logs", JunkGroup::System, tr("System logs"),
               tr("Logs shared by all users. May require administrator permissions."),
-              "/Library/Logs", Risk::Review, Removal::Permanent, Smart::No),
+              {place(Root::System, "/var/log", Pick::RotatedLogs)}, Risk::Review,
+              Removal::Permanent, Smart::No),
         entry("trash", JunkGroup::Trash, tr("Trash"),
               tr("Everything you’ve already moved to the Trash. Emptying it actually frees the "
                  "space."),
-              ".Trash", Risk::Safe, Removal::Permanent, Smart::Yes),
-        entry("mail-downloads", JunkGroup::Mail, tr("Attachments opened from Mail"),
-              tr("Copies of attachments you opened. The original stays in the email."),
-              "Library/Containers/com.apple.mail/Data/Library/Mail Downloads", Risk::Safe,
-              Removal::Permanent, Smart::Yes),
-        entry("xcode-derived", JunkGroup::Developer, tr("Xcode · DerivedData"),
-              tr("Intermediate Xcode build products. Rebuilt when you build (the first build takes "
-                 "longer)."),
-              "Library/Developer/Xcode/DerivedData", Risk::Safe, Removal::Permanent, Smart::Yes),
-        entry("xcode-device-support", JunkGroup::Developer, tr("Xcode · Device Support"),
-              tr("Symbols for iOS/watchOS versions. Xcode downloads them again when you connect a "
-                 "device."),
-              "Library/Developer/Xcode/iOS DeviceSupport", Risk::Safe, Removal::Permanent,
-              Smart::Yes),
-        entry("xcode-watch-support", JunkGroup::Developer, tr("Xcode · watchOS Support"),
-              tr("Symbols for watchOS versions. Downloaded again if needed."),
-              "Library/Developer/Xcode/watchOS DeviceSupport", Risk::Safe, Removal::Permanent,
-              Smart::Yes),
-        entry("simulator-caches", JunkGroup::Developer, tr("Simulators · Caches"),
-              tr("iOS Simulator caches. They’re rebuilt automatically."),
-              "Library/Developer/CoreSimulator/Caches", Risk::Safe, Removal::Permanent, Smart::Yes),
-        entry("xcode-archives", JunkGroup::Developer, tr("Xcode · Archives"),
-              tr("Archived builds for distribution. Used to read crash reports from released "
-                 "versions."),
-              "Library/Developer/Xcode/Archives", Risk::Review, Removal::Trash, Smart::No),
+              {place(Root::Trash)}, Risk::Safe, Removal::Permanent, Smart::Yes),
         entry("npm-cache", JunkGroup::Developer, tr("npm cache"),
-              tr("Packages downloaded by npm. Downloaded again when you install."), ".npm/_cacache",
-              Risk::Safe, Removal::Permanent, Smart::No),
+              tr("Packages downloaded by npm. Downloaded again when you install."),
+              {place(Root::Home, ".npm/_cacache")}, Risk::Safe, Removal::Permanent, Smart::No),
         entry("gradle-cache", JunkGroup::Developer, tr("Gradle cache"),
-              tr("Dependencies downloaded by Gradle (Android/Java)."), ".gradle/caches", Risk::Safe,
-              Removal::Permanent, Smart::No),
+              tr("Dependencies downloaded by Gradle (Android/Java)."),
+              {place(Root::Home, ".gradle/caches")}, Risk::Safe, Removal::Permanent, Smart::No),
         entry("dot-cache", JunkGroup::Developer, tr("Tool caches (~/.cache)"),
               tr("pip, Hugging Face, pre-commit… Note: they may contain large models you’d have to "
                  "download again."),
-              ".cache", Risk::Review, Removal::Permanent, Smart::No),
-        entry("ios-updates", JunkGroup::Devices, tr("Downloaded iOS updates"),
-              tr("iOS/iPadOS installers downloaded by Finder. Downloaded again if needed."),
-              "Library/iTunes/iPhone Software Updates", Risk::Safe, Removal::Permanent, Smart::Yes),
-        entry("ios-backups", JunkGroup::Devices, tr("iPhone/iPad backups"),
-              tr("Local backups of your devices. Delete them only if you have an iCloud backup or "
-                 "no longer need them."),
-              "Library/Application Support/MobileSync/Backup", Risk::Review, Removal::Trash,
-              Smart::No),
+              {place(Root::CacheHome, {}, Pick::Listed, toolCaches)}, Risk::Review,
+              Removal::Permanent, Smart::No),
         entry("old-installers", JunkGroup::Downloads, tr("Installers in Downloads"),
               tr(".dmg/.pkg/.xip files downloaded more than a week ago. The app is usually already "
                  "installed."),
-              "Downloads", Risk::Review, Removal::Trash, Smart::No),
+              {place(Root::Downloads)}, Risk::Review, Removal::Trash, Smart::No),
     };
-    // Folders the system's own services keep in the caches, and this program's own cache:
-    // clearing them breaks or slows what depends on them.
-    rules.front().excludedNames = {
-        "com.apple.bird",
-        "CloudKit",
-        "com.apple.containermanagerd",
-        "FamilyCircle",
-        "com.apple.akd",
-        "com.apple.nsurlsessiond",
-        std::string(ownBundleIdentifier),
-        "com.apple.HomeKit",
-        "com.apple.ap.adprivacyd",
-    };
+    // This program's own cache folder is never offered.
+    rules.front().excludedNames = {std::string(ownBundleIdentifier),
+                                   std::string(applicationFolderName)};
     JunkRule& installers = rules.back();
-    installers.extensions = JunkRule::Names{"dmg", "pkg", "mpkg", "xip", "iso"};
+    installers.extensions = JunkRule::Names(installerExtensions.begin(), installerExtensions.end());
     installers.minAgeDays = 7;
     return rules;
-}
-
-// The first component of what follows a base folder's "/" in a normalised path.
-std::string_view firstComponent(std::string_view rest) {
-    return rest.substr(0, rest.find('/'));
 }
 
 } // namespace
@@ -126,38 +104,59 @@ const std::vector<JunkRule>& JunkRule::all() {
     return catalogue;
 }
 
-std::string JunkRule::basePath(const Locations& locations) const {
-    if (base == userTrashBase) {
-        return locations.trashFolder();
-    }
-    if (base.starts_with('/')) {
-        return locations.systemPath(base);
-    }
-    return locations.homePath(base);
-}
-
 bool JunkRule::acceptsExtension(std::string_view name) const {
     return !extensions || extensions->contains(lowercasePathExtension(name));
 }
 
 const JunkRule* JunkRule::ruleForPath(std::string_view path, const Locations& locations) {
+    return ruleForPath(path, placeFolders(locations));
+}
+
+const JunkRule* JunkRule::ruleForPath(std::string_view path, const PlaceFolders& folders) {
     // Lexical normalisation keeps "Caches/../Documents" from passing as a cache.
     const std::string normalized = normalizePath(path);
-    for (const JunkRule& rule : all()) {
-        const std::string prefix = rule.basePath(locations) + "/";
-        if (!normalized.starts_with(prefix)) {
-            continue;
-        }
-        const std::string_view name =
-            firstComponent(std::string_view(normalized).substr(prefix.size()));
-        if (rule.excludedNames.contains(name)) {
-            return nullptr;
-        }
-        if (rule.acceptsExtension(name)) {
-            return &rule;
+    const std::vector<JunkRule>& rules = all();
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const JunkRule& rule = rules[r];
+        for (std::size_t p = 0; p < rule.places.size(); ++p) {
+            const JunkPlace& place = rule.places[p];
+            const auto position = place.locateIn(normalized, folders[r][p]);
+            if (!position || position->isBase) {
+                continue;
+            }
+            if (rule.excludedNames.contains(position->child)) {
+                return nullptr;
+            }
+            if (place.picks(position->child) && rule.acceptsExtension(position->child)) {
+                return &rule;
+            }
         }
     }
     return nullptr;
+}
+
+bool JunkRule::isBaseFolder(std::string_view path, const PlaceFolders& folders) {
+    const std::vector<JunkRule>& rules = all();
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        for (std::size_t p = 0; p < rules[r].places.size(); ++p) {
+            const auto position = rules[r].places[p].locateIn(path, folders[r][p]);
+            if (position && position->isBase) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+JunkRule::PlaceFolders JunkRule::placeFolders(const Locations& locations) {
+    PlaceFolders folders;
+    for (const JunkRule& rule : all()) {
+        std::vector<std::string>& ofRule = folders.emplace_back();
+        for (const JunkPlace& place : rule.places) {
+            ofRule.push_back(place.folder(locations));
+        }
+    }
+    return folders;
 }
 
 std::string lowercasePathExtension(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/JunkGroup.hpp"
+#include "model/JunkPlace.hpp"
 #include "model/Removal.hpp"
 #include "model/Risk.hpp"
 #include "platform/Locations.hpp"
@@ -14,8 +15,9 @@
 
 namespace dorvale {
 
-/// One place where regenerable or forgotten data collects. The direct children of the base
-/// folder are the rule's items, filtered by `excludedNames`, `extensions` and `minAgeDays`.
+/// One kind of regenerable or forgotten data. The direct children of the rule's places are
+/// its items, as each place picks them and filtered by `excludedNames`, `extensions` and
+/// `minAgeDays`.
 struct JunkRule {
     using Names = std::set<std::string, std::less<>>;
 
@@ -27,9 +29,8 @@ struct JunkRule {
     /// One or two sentences shown under the title, in the current language.
     std::string explanation{};
     Risk risk = Risk::Safe;
-    /// Relative to the home folder unless it begins with "/"; ".Trash" stands for the
-    /// user's Trash folder. `basePath` gives the folder itself.
-    std::string base{};
+    /// Where the items lie on this desktop, in the order they are searched.
+    std::vector<JunkPlace> places{};
     Removal removal = Removal::Permanent;
     /// Whether the smart clean selects the rule when it starts, and whether the scheduled
     /// clean may consider it.
@@ -43,21 +44,29 @@ struct JunkRule {
 
     bool operator==(const JunkRule&) const = default;
 
-    /// The built-in catalogue in its fixed order. Built once, on first use from any thread,
-    /// and never changed afterwards, so references into it stay valid for the whole run.
+    /// The built-in catalogue in its fixed order: the rules that have a place on this
+    /// desktop. Built once, on first use from any thread, and never changed afterwards, so
+    /// references into it stay valid for the whole run.
     [[nodiscard]] static const std::vector<JunkRule>& all();
 
     /// The catalogue rule that owns `path` (an absolute path, taken lexically), or nothing.
-    /// Rules are tried in catalogue order; a path under a rule's base whose first component
-    /// there is an excluded name belongs to no rule at all. Says which rule a path belongs
-    /// to, not whether the junk scan would offer it now (".DS_Store", age and size are not
-    /// looked at).
+    /// Rules and their places are tried in catalogue order; a path beneath a base folder
+    /// whose first component there is one of the rule's excluded names belongs to no rule at
+    /// all. Says which rule a path belongs to, not whether the junk scan would offer it now
+    /// (".DS_Store", age and size are not looked at).
     [[nodiscard]] static const JunkRule* ruleForPath(std::string_view path,
                                                      const Locations& locations);
+    /// The folder of each place of each rule, in catalogue order, made once by
+    /// `placeFolders` for callers that ask about many paths.
+    using PlaceFolders = std::vector<std::vector<std::string>>;
+    [[nodiscard]] static PlaceFolders placeFolders(const Locations& locations);
+    /// `ruleForPath` over folders made beforehand.
+    [[nodiscard]] static const JunkRule* ruleForPath(std::string_view path,
+                                                     const PlaceFolders& folders);
 
-    /// The base folder as an absolute path: relative bases beneath the home folder,
-    /// absolute ones beneath the system root, and ".Trash" as the user's Trash folder.
-    [[nodiscard]] std::string basePath(const Locations& locations) const;
+    /// Whether `path` (normalised) is one of the folders whose children are some rule's
+    /// items, told from the path alone.
+    [[nodiscard]] static bool isBaseFolder(std::string_view path, const PlaceFolders& folders);
 
     /// Whether a child called `name` passes the extension filter: always when the rule has
     /// none, otherwise when the name's lower-cased extension is in the set. A name without

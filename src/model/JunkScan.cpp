@@ -17,12 +17,8 @@ namespace dorvale::JunkScan {
 
 namespace {
 
-// Application containers are closed to a program without full disk access; trying them
-// would only end in a permission failure.
-constexpr std::string_view containersPrefix = "Library/Containers/";
-
-bool passesNameFilters(const JunkRule& rule, std::string_view name) {
-    if (rule.excludedNames.contains(name)) {
+bool passesNameFilters(const JunkRule& rule, const JunkPlace& place, std::string_view name) {
+    if (rule.excludedNames.contains(name) || !place.picks(name)) {
         return false;
     }
     // Folder view settings are noise everywhere except in the Trash, where emptying means
@@ -36,9 +32,10 @@ bool passesNameFilters(const JunkRule& rule, std::string_view name) {
 // The item a child of the base folder makes, or nothing when a filter rejects it or there
 // is nothing to reclaim. A child that vanished since the listing has no date and measures
 // nothing, so it is dropped like an empty one.
-std::optional<JunkItem> examineChild(const JunkRule& rule, const std::string& base,
-                                     std::string_view name, std::optional<Timestamp> cutoff) {
-    if (!passesNameFilters(rule, name)) {
+std::optional<JunkItem> examineChild(const JunkRule& rule, const JunkPlace& place,
+                                     const std::string& base, std::string_view name,
+                                     std::optional<Timestamp> cutoff) {
+    if (!passesNameFilters(rule, place, name)) {
         return std::nullopt;
     }
     // The path stays exactly base + "/" + name: later steps (such as removing an item's
@@ -69,39 +66,39 @@ void sortLargestFirst(std::vector<T>& values, Size size) {
 
 std::optional<JunkFinding> collectItems(const JunkRule& rule, const Locations& locations,
                                         const Clock& clock) {
-    const std::string base = rule.basePath(locations);
-    const auto names = listFolder(base);
-    if (!names) {
-        return std::nullopt;
-    }
     std::optional<Timestamp> cutoff;
     if (rule.minAgeDays) {
         cutoff = clock.now() - *rule.minAgeDays * secondsPerDay;
     }
-    JunkFinding finding{.rule = rule, .items = {}};
-    for (const std::string& name : *names) {
-        if (auto item = examineChild(rule, base, name, cutoff)) {
-            finding.items.push_back(std::move(*item));
+    std::optional<JunkFinding> finding;
+    for (const JunkPlace& place : rule.places) {
+        for (const std::string& base : place.baseFolders(locations)) {
+            const auto names = listFolder(base);
+            if (!names) {
+                continue;
+            }
+            if (!finding) {
+                finding = JunkFinding{.rule = rule, .items = {}};
+            }
+            for (const std::string& name : *names) {
+                if (auto item = examineChild(rule, place, base, name, cutoff)) {
+                    finding->items.push_back(std::move(*item));
+                }
+            }
         }
     }
-    sortLargestFirst(finding.items, [](const JunkItem& item) { return item.size; });
+    if (finding) {
+        sortLargestFirst(finding->items, [](const JunkItem& item) { return item.size; });
+    }
     return finding;
 }
 
 std::vector<JunkFinding> scanRules(std::span<const JunkRule> rules, const Locations& locations,
-                                   const Clock& clock, const AccessProbe& hasFullDiskAccess) {
-    const bool granted = hasFullDiskAccess(locations);
-    std::vector<const JunkRule*> kept;
-    for (const JunkRule& rule : rules) {
-        if (granted || !rule.base.starts_with(containersPrefix)) {
-            kept.push_back(&rule);
-        }
-    }
+                                   const Clock& clock) {
     // Results come back in the order of the rules, whichever finishes first, so equal
     // totals always end up in catalogue order.
-    auto results = parallelMap(std::span<const JunkRule* const>(kept), [&](const JunkRule* rule) {
-        return collectItems(*rule, locations, clock);
-    });
+    auto results = parallelMap(
+        rules, [&](const JunkRule& rule) { return collectItems(rule, locations, clock); });
     std::vector<JunkFinding> findings;
     for (auto& result : results) {
         if (result && !result->items.empty()) {

@@ -22,6 +22,9 @@ std::vector<SafetyRule> makeSystemRules() {
     // /usr/sbin and /usr/lib are rows above already and keep their reasons.
     const std::string_view operatingSystem =
         tr("Part of the operating system, protected from deletion.");
+    const std::string_view packageDownloads =
+        tr("Packages the package manager downloaded. Its own clean command removes them; it "
+           "needs an administrator password.");
     return {
         {"/System", sip},
         {"/bin", coreTools},
@@ -48,7 +51,7 @@ std::vector<SafetyRule> makeSystemRules() {
         {"/.fseventsd", tr("File system change log.")},
         {"/.DocumentRevisions-V100", tr("Document versions managed by macOS.")},
         {"/MobileSoftwareUpdate", tr("macOS updates in progress.")},
-        {"/etc", operatingSystem},
+        {"/etc", tr("System configuration.")},
         {"/boot", operatingSystem},
         {"/dev", operatingSystem},
         {"/proc", operatingSystem},
@@ -57,27 +60,23 @@ std::vector<SafetyRule> makeSystemRules() {
         {"/lib", operatingSystem},
         {"/lib32", operatingSystem},
         {"/lib64", operatingSystem},
-        {"/var/lib", operatingSystem},
-    };
-}
-
-std::vector<SafetyRule> makeUserLibraryRules() {
-    return {
-        {"Library/Keychains", tr("Your keychains: passwords, keys and certificates.")},
-        {"Library/Mail", tr("Your Mail mailboxes. Manage your email from the Mail app.")},
-        {"Library/Messages", tr("Your Messages history.")},
-        {"Library/Accounts", tr("Accounts set up on this Mac.")},
-        {"Library/Cookies", tr("Browser sessions.")},
-        {"Library/Group Containers/group.com.apple", tr("Data shared by Apple apps.")},
-        {"Library/Containers/com.apple", tr("Apple app data.")},
-        {"Library/Application Support/AddressBook", tr("Your contacts.")},
-        {"Library/Calendars", tr("Your calendars.")},
-        {"Library/Safari", tr("Safari history, bookmarks and tabs.")},
-        {"Library/Preferences", tr("App settings. Deleting them resets the apps.")},
-        {"Library/Mobile Documents",
-         tr("iCloud Drive files. Deleting them here deletes them on all your devices.")},
-        {"Library/CloudStorage", tr("Synced files (Dropbox, Google Drive, OneDrive…). They would "
-                                    "also be deleted from the cloud.")},
+        {"/libx32", operatingSystem},
+        {"/usr/lib32", operatingSystem},
+        {"/usr/lib64", operatingSystem},
+        {"/usr/libx32", operatingSystem},
+        {"/usr/include", operatingSystem},
+        {"/usr",
+         tr("Programs and data shared by all users. May require an administrator password."),
+         Risk::Review},
+        {"/opt",
+         tr("Add-on software installed for all users. May require an administrator password."),
+         Risk::Review},
+        {"/var/lib", tr("System databases (security, updates, users).")},
+        {"/var/spool", operatingSystem},
+        {"/var/mail", operatingSystem},
+        {"/var/cache/apt", packageDownloads, Risk::Review},
+        {"/var/cache/dnf", packageDownloads, Risk::Review},
+        {"/var/cache/pacman", packageDownloads, Risk::Review},
     };
 }
 
@@ -130,20 +129,19 @@ bool isSameOrBeneath(std::string_view p, std::string_view prefix) {
            (p.size() > prefix.size() && p.starts_with(prefix) && p[prefix.size()] == '/');
 }
 
-// A Library row covers its own path, what lies inside it, and names that continue it after
-// a ".", so "Library/Containers/com.apple" takes in every "com.apple.…" container.
-bool coversLibraryPath(std::string_view rowPath, std::string_view rest) {
-    if (rest == rowPath) {
-        return true;
-    }
-    return rest.size() > rowPath.size() && rest.starts_with(rowPath) &&
-           (rest[rowPath.size()] == '/' || rest[rowPath.size()] == '.');
+bool isInside(std::string_view p, std::string_view folder) {
+    return p.size() > folder.size() && p.starts_with(folder) && p[folder.size()] == '/';
+}
+
+// Whether `p` is a folder that holds `place`.
+bool holds(std::string_view p, std::string_view place) {
+    return isInside(place, p);
 }
 
 std::optional<SafetyVerdict> systemRuleVerdict(std::string_view p) {
     for (const SafetyRule& rule : SafetyPolicy::systemRules()) {
         if (isSameOrBeneath(p, rule.path)) {
-            return protectedBecause(rule.reason);
+            return SafetyVerdict{.risk = rule.risk, .reason = std::string(rule.reason)};
         }
     }
     return std::nullopt;
@@ -166,32 +164,64 @@ std::optional<SafetyVerdict> packageMarkerVerdict(std::string_view p) {
     return std::nullopt;
 }
 
+// The account's table. The rows that protect come before the settings folders, which hold
+// some of them.
+std::vector<AccountRule> makeAccountRules(const AccountPlaces& places) {
+    std::vector<AccountRule> rules;
+    const auto add = [&rules](const std::vector<std::string>& paths, std::string_view reason,
+                              Risk risk = Risk::Protected, bool coversItself = true) {
+        for (const std::string& path : paths) {
+            rules.push_back({.path = normalizePath(path),
+                             .reason = reason,
+                             .risk = risk,
+                             .coversItself = coversItself});
+        }
+    };
+    add(places.keys, tr("Your keychains: passwords, keys and certificates."));
+    add(places.mail, tr("Your Mail mailboxes. Manage your email from the Mail app."));
+    add(places.browserProfiles, tr("Safari history, bookmarks and tabs."));
+    add(places.synced, tr("Synced files (Dropbox, Google Drive, OneDrive…). They would also be "
+                          "deleted from the cloud."));
+    add(places.own, tr("Dorvale’s own data and settings. Without them the history of what can be "
+                       "restored is lost."));
+    add(places.settings, tr("App settings. Deleting them resets the apps."), Risk::Review, false);
+    return rules;
+}
+
+SafetyVerdict standardFolder() {
+    return protectedBecause(tr(
+        "Standard folder in your user account. You can delete its contents, but not the folder."));
+}
+
+bool listed(const std::vector<std::string>& paths, std::string_view p) {
+    return std::find(paths.begin(), paths.end(), p) != paths.end();
+}
+
 } // namespace
 
 SafetyPolicy::SafetyPolicy(const Locations& locations, const Workspace& workspace)
     : m_dataVolume(normalizePath(locations.dataVolume))
     , m_locations(locations.matchingForm())
+    , m_places(AccountPlaces::of(m_locations))
     , m_trashFolder(normalizePath(m_locations.trashFolder()))
+    , m_downloads(normalizePath(m_locations.downloadsFolder()))
+    , m_junkFolders(JunkRule::placeFolders(m_locations))
     , m_workspace(workspace) {
-    for (const JunkRule& rule : JunkRule::all()) {
-        m_junkBases.push_back(normalizePath(rule.basePath(m_locations)));
+    const std::string homeTrash = normalizePath(m_locations.homeTrash());
+    m_trashFolders = {homeTrash, m_trashFolder, joinPath(homeTrash, "info")};
+    std::vector<std::string> standard = m_locations.userFolders();
+    standard.insert(standard.end(), m_places.baseFolders.begin(), m_places.baseFolders.end());
+    for (const std::string& folder : standard) {
+        if (!folder.empty()) {
+            m_standardFolders.push_back(normalizePath(folder));
+        }
     }
+    m_accountRules = makeAccountRules(m_places);
 }
 
 const std::vector<SafetyRule>& SafetyPolicy::systemRules() {
     static const std::vector<SafetyRule> rules = makeSystemRules();
     return rules;
-}
-
-const std::vector<SafetyRule>& SafetyPolicy::userLibraryRules() {
-    static const std::vector<SafetyRule> rules = makeUserLibraryRules();
-    return rules;
-}
-
-const SafetyPolicy::Names& SafetyPolicy::standardUserFolders() {
-    static const Names names = {"Desktop", "Documents", "Downloads", "Library",     "Movies",
-                                "Music",   "Pictures",  "Public",    "Applications"};
-    return names;
 }
 
 const std::vector<std::string_view>& SafetyPolicy::packageMarkers() {
@@ -215,13 +245,16 @@ SafetyVerdict SafetyPolicy::verdict(std::string_view path) const {
     if (auto found = systemRuleVerdict(p)) {
         return *found;
     }
+    if (auto found = holderVerdict(p)) {
+        return *found;
+    }
     if (auto found = keptFolderVerdict(p)) {
         return *found;
     }
     if (auto found = junkRuleVerdict(p)) {
         return *found;
     }
-    if (auto found = homeFolderVerdict(p)) {
+    if (auto found = accountVerdict(p)) {
         return *found;
     }
     if (auto found = packageMarkerVerdict(p)) {
@@ -243,14 +276,33 @@ bool SafetyPolicy::verdictReadsDisk(std::string_view path) {
 std::optional<SafetyVerdict> SafetyPolicy::rootFolderVerdict(std::string_view p) const {
     static constexpr std::string_view roots[] = {"/", "/Users", "/Applications", "/Library"};
     if (p == m_locations.home || std::ranges::find(roots, p) != std::end(roots) ||
-        componentCount(p) < 2) {
+        componentCount(p) < 2 || holds(p, m_locations.home)) {
         return rootFolder();
     }
     return std::nullopt;
 }
 
+// Deleting a folder deletes what it holds: one that holds a protected place of the account is
+// protected like that place. The standard folders themselves are judged in their own step.
+std::optional<SafetyVerdict> SafetyPolicy::holderVerdict(std::string_view p) const {
+    if (listed(m_standardFolders, p)) {
+        return std::nullopt;
+    }
+    for (const std::string& folder : m_standardFolders) {
+        if (holds(p, folder)) {
+            return standardFolder();
+        }
+    }
+    for (const AccountRule& rule : m_accountRules) {
+        if (rule.risk == Risk::Protected && holds(p, rule.path)) {
+            return protectedBecause(rule.reason);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<SafetyVerdict> SafetyPolicy::keptFolderVerdict(std::string_view p) const {
-    if (std::ranges::find(m_junkBases, p) != m_junkBases.end() || p == m_trashFolder) {
+    if (listed(m_trashFolders, p) || JunkRule::isBaseFolder(p, m_junkFolders)) {
         return protectedBecause(
             tr("Folder used by macOS. Dorvale empties its contents but keeps the folder."));
     }
@@ -258,26 +310,19 @@ std::optional<SafetyVerdict> SafetyPolicy::keptFolderVerdict(std::string_view p)
 }
 
 std::optional<SafetyVerdict> SafetyPolicy::junkRuleVerdict(std::string_view p) const {
-    if (const JunkRule* rule = JunkRule::ruleForPath(p, m_locations)) {
+    if (const JunkRule* rule = JunkRule::ruleForPath(p, m_junkFolders)) {
         return SafetyVerdict{.risk = rule->risk, .reason = rule->explanation};
     }
     return std::nullopt;
 }
 
-std::optional<SafetyVerdict> SafetyPolicy::homeFolderVerdict(std::string_view p) const {
-    const std::string homePrefix = m_locations.home + "/";
-    if (!p.starts_with(homePrefix)) {
-        return std::nullopt;
+std::optional<SafetyVerdict> SafetyPolicy::accountVerdict(std::string_view p) const {
+    if (listed(m_standardFolders, p)) {
+        return standardFolder();
     }
-    const std::string_view rest = p.substr(homePrefix.size());
-    if (standardUserFolders().contains(rest)) {
-        return protectedBecause(tr("Standard folder in your user account. You can delete its "
-                                   "contents, but not the folder."));
-    }
-    for (const SafetyRule& rule : userLibraryRules()) {
-        if (coversLibraryPath(rule.path, rest)) {
-            return rule.path.starts_with("Library/Preferences") ? reviewBecause(rule.reason)
-                                                                : protectedBecause(rule.reason);
+    for (const AccountRule& rule : m_accountRules) {
+        if (rule.coversItself ? isSameOrBeneath(p, rule.path) : isInside(p, rule.path)) {
+            return SafetyVerdict{.risk = rule.risk, .reason = std::string(rule.reason)};
         }
     }
     return std::nullopt;
@@ -314,29 +359,34 @@ std::optional<SafetyVerdict> SafetyPolicy::applicationVerdict(std::string_view p
 }
 
 SafetyVerdict SafetyPolicy::generalVerdict(std::string_view p) const {
-    const std::string& home = m_locations.home;
     if (p.ends_with(".photoslibrary") || p.ends_with(".musiclibrary")) {
         return protectedBecause(tr("Your photo or music library. Manage it from its app."));
     }
-    if (p.starts_with(home + "/Library/")) {
-        return reviewBecause(
-            tr("App data. The app may lose settings or content if it’s still installed."));
+    for (const std::string& folder : m_places.appData) {
+        if (isInside(p, folder)) {
+            return reviewBecause(
+                tr("App data. The app may lose settings or content if it’s still installed."));
+        }
     }
-    for (const std::string_view shared : {"/Library/", "/private/", "/usr/", "/opt/"}) {
-        if (p.starts_with(shared)) {
+    // A home folder may itself lie in a shared tree (/var/home on some systems); what is in
+    // it is the user's.
+    const bool inHome = isInside(p, m_locations.home);
+    for (const std::string_view shared :
+         {"/Library/", "/private/", "/usr/", "/opt/", "/var/", "/srv/"}) {
+        if (!inHome && p.starts_with(shared)) {
             return reviewBecause(tr("Shared file used by the system or a tool. May require an "
                                     "administrator password."));
         }
     }
-    if (p.starts_with(home + "/Downloads/")) {
+    if (isInside(p, m_downloads)) {
         return SafetyVerdict{.risk = Risk::Safe,
                              .reason = std::string(tr("Download. Make sure you don’t need it."))};
     }
-    if (p.starts_with(m_trashFolder + "/")) {
+    if (isInside(p, m_trashFolder)) {
         return SafetyVerdict{.risk = Risk::Safe,
                              .reason = std::string(tr("Already in the Trash."))};
     }
-    if (p.starts_with(home + "/")) {
+    if (inHome) {
         return reviewBecause(tr("Personal file. Make sure you have a backup if it matters."));
     }
     return reviewBecause(tr("Review before deleting."));

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -192,6 +194,13 @@ class FolderWalk {
 public:
     enum class Step { Descend, Skip, Stop };
 
+    /// The walks of one scan count their open folders together in `shared`, so that the
+    /// scan as a whole keeps to the budget; a walk of its own counts alone.
+    explicit FolderWalk(std::atomic<std::size_t>* shared = nullptr)
+        : m_shared(shared != nullptr ? shared : &m_ownCount) {}
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
     /// Walks `root`, which the visitor gets as a folder or, when it is anything else, as a
     /// file. False when the visitor stopped the walk or `root` could not be examined.
     template <class Visitor>
@@ -240,6 +249,9 @@ private:
     [[nodiscard]] std::optional<Entry> examineRoot(const std::string& root, Descriptor& opened);
     [[nodiscard]] Descriptor openBelow(const char* name, int& error);
     [[nodiscard]] bool releaseOutermost(std::size_t below);
+    [[nodiscard]] bool othersHoldFolders() const;
+    void opened();
+    void closed();
     Level& push(const Entry& folder, std::size_t pathLength, Descriptor opened);
     [[nodiscard]] bool list(Level& level);
     void add(Level& level, const char* name);
@@ -249,6 +261,8 @@ private:
     std::deque<Level> m_levels;
     std::size_t m_depth = 0;
     std::size_t m_openCount = 0;
+    std::atomic<std::size_t> m_ownCount = 0;
+    std::atomic<std::size_t>* m_shared;
     // The levels before this one, nearer the root, are all closed.
     std::size_t m_firstOpen = 0;
     std::uint64_t m_device = 0;
@@ -383,23 +397,51 @@ std::string FolderWalk::pathOf(std::string_view name) const {
     return path;
 }
 
-// Opens the sub-folder `name` of the innermost folder. When the walk holds too many
+// Opens the sub-folder `name` of the innermost folder. When the scan holds too many
 // descriptors, or the process has none left, the outermost folders give theirs up first.
+// A walk with none to give up waits a little for the other walks of its scan to give
+// theirs back: they are always on their way to closing some, so only a process whose
+// other descriptors use up its limit makes a folder unreadable.
 Descriptor FolderWalk::openBelow(const char* name, int& error) {
+    constexpr auto patience = std::chrono::seconds(2);
     const std::size_t parent = m_depth - 1;
-    if (m_openCount >= maxOpenFolders) {
+    if (m_openCount >= maxOpenFolders || m_shared->load() >= maxOpenFolders) {
         static_cast<void>(releaseOutermost(parent));
     }
+    std::optional<std::chrono::steady_clock::time_point> giveUp;
     while (true) {
         const int fd = openat(m_levels[parent].folder.get(), name, folderOpenFlags);
         if (fd >= 0) {
             return Descriptor(fd);
         }
         error = errno;
-        if ((error != EMFILE && error != ENFILE) || !releaseOutermost(parent)) {
+        if (error != EMFILE && error != ENFILE) {
             return {};
         }
+        if (releaseOutermost(parent)) {
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        giveUp = giveUp.value_or(now + patience);
+        if (!othersHoldFolders() || now >= *giveUp) {
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+bool FolderWalk::othersHoldFolders() const {
+    return m_shared->load() > m_openCount;
+}
+
+void FolderWalk::opened() {
+    ++m_openCount;
+    m_shared->fetch_add(1);
+}
+
+void FolderWalk::closed() {
+    --m_openCount;
+    m_shared->fetch_sub(1);
 }
 
 // Closes the outermost open folder above level `below`; false when there is none.
@@ -408,7 +450,7 @@ bool FolderWalk::releaseOutermost(std::size_t below) {
         Level& level = m_levels[m_firstOpen++];
         if (level.folder.valid()) {
             static_cast<void>(level.folder.close());
-            --m_openCount;
+            closed();
             return true;
         }
     }
@@ -422,7 +464,7 @@ FolderWalk::Level& FolderWalk::push(const Entry& folder, std::size_t pathLength,
     }
     Level& level = m_levels[m_depth];
     if (opened.valid()) {
-        ++m_openCount;
+        this->opened();
         m_firstOpen = std::min(m_firstOpen, m_depth);
     }
     ++m_depth;
@@ -476,7 +518,7 @@ void FolderWalk::leave() {
     }
     if (level.folder.valid()) {
         static_cast<void>(level.folder.close());
-        --m_openCount;
+        closed();
     }
     m_path.resize(level.pathLength);
 }
@@ -495,7 +537,7 @@ void FolderWalk::reopenParent(Level& parent, const Level& child) {
         return;
     }
     parent.folder = std::move(reopened);
-    ++m_openCount;
+    opened();
     m_firstOpen = std::min(m_firstOpen, m_depth - 1);
 }
 
@@ -503,20 +545,24 @@ void FolderWalk::reopenParent(Level& parent, const Level& child) {
 // examined, each hard-linked file once.
 class SizeTally {
 public:
-    [[nodiscard]] static FolderWalk::Step admit(std::string_view /*path*/) {
-        return FolderWalk::Step::Descend;
+    explicit SizeTally(const std::set<std::string>& excluded)
+        : m_excluded(excluded) {}
+
+    [[nodiscard]] FolderWalk::Step admit(std::string_view path) const {
+        return m_excluded.contains(std::string(path)) ? FolderWalk::Step::Skip
+                                                      : FolderWalk::Step::Descend;
     }
     void enterFolder(const Entry& folder, std::string_view /*name*/) {
         m_total.bytes += folder.allocated;
     }
-    static void leaveFolder(bool /*complete*/) {}
+    void leaveFolder(bool complete) { m_total.complete = m_total.complete && complete; }
     void file(const Entry& entry, std::string_view /*name*/) {
         if (!m_hardLinks.isRepeat(entry)) {
             m_total.bytes += entry.allocated;
             ++m_total.count;
         }
     }
-    static void unexaminable(std::string_view /*name*/) {}
+    void unexaminable(std::string_view /*name*/) { m_total.complete = false; }
     [[nodiscard]] static bool handOff(const Entry& /*folder*/, std::string_view /*name*/,
                                       Descriptor& /*opened*/) {
         return false;
@@ -525,6 +571,7 @@ public:
     [[nodiscard]] const DirectorySize& total() const { return m_total; }
 
 private:
+    const std::set<std::string>& m_excluded;
     DirectorySize m_total;
     HardLinks m_hardLinks;
 };
@@ -639,6 +686,8 @@ private:
     std::vector<std::unique_ptr<Worker>> m_workers;
     WorkQueue<FolderTask> m_queue;
     std::atomic<bool> m_stopped = false;
+    // The folders the workers hold open, counted together against one budget.
+    std::atomic<std::size_t> m_openFolders = 0;
     Totals m_totals;
     // The counts reported so far, shared by the workers; each adds its own now and then.
     std::atomic<std::int64_t> m_reportedFiles = 0;
@@ -656,7 +705,8 @@ class Scanner::Walk::Worker {
 public:
     Worker(Walk& walk, NodeArena& nodes)
         : m_walk(walk)
-        , m_nodes(nodes) {}
+        , m_nodes(nodes)
+        , m_walker(&walk.m_openFolders) {}
 
     /// Walks the root; false when it is stopped or the root could not be examined.
     [[nodiscard]] bool runRoot();
@@ -1100,8 +1150,13 @@ std::optional<ScanResult> Scanner::scan(const std::string& rootPath, const Exclu
 }
 
 DirectorySize Scanner::directorySize(const std::string& path) {
+    return directorySize(path, {});
+}
+
+DirectorySize Scanner::directorySize(const std::string& path,
+                                     const std::set<std::string>& excluded) {
     FolderWalk walker;
-    SizeTally tally;
+    SizeTally tally(excluded);
     if (!walker.run(path, tally)) {
         return {};
     }

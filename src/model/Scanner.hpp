@@ -19,6 +19,9 @@ namespace dorvale {
 struct DirectorySize {
     std::int64_t bytes = 0;
     std::int64_t count = 0;
+    /// False when some folder beneath could not be listed or some entry not examined: the
+    /// figures are what could be read.
+    bool complete = true;
 };
 
 /// Walks a folder tree once and builds its `FileNode` tree with allocated sizes, hard links
@@ -66,6 +69,10 @@ public:
     /// a count of 1. Entries that cannot be examined are left out; (0, 0) when the path
     /// cannot be walked at all.
     [[nodiscard]] static DirectorySize directorySize(const std::string& path);
+    /// `directorySize` without the folders `excluded` names (real paths, normalised), nor
+    /// anything beneath them.
+    [[nodiscard]] static DirectorySize directorySize(const std::string& path,
+                                                     const std::set<std::string>& excluded);
 
 private:
     class Walk;

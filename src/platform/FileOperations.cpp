@@ -1,6 +1,7 @@
 #include "platform/FileOperations.hpp"
 
 #include "platform/Descriptor.hpp"
+#include "platform/FolderDescent.hpp"
 #include "platform/FolderListing.hpp"
 #include "platform/MountIdentity.hpp"
 #include "platform/Paths.hpp"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace dorvale {
 
@@ -43,56 +45,100 @@ private:
     std::optional<FileError> m_error;
 };
 
-void removeEntry(int parentFd, std::uint64_t parentMount, const std::string& name,
-                 const std::string& path, FirstError& firstError);
+// Removes a tree entry by entry, depth first, through `FolderDescent`, so a tree of any
+// depth is removed with a few descriptors. Goes on past what cannot be removed, keeping the
+// first error, and counts what went.
+class TreeRemoval {
+public:
+    TreeRemoval(int parentFd, std::uint64_t mount, const std::string& path)
+        : m_walk(parentFd, std::string(parentPath(path)))
+        , m_mount(mount) {}
 
-void removeFolderContents(int folderFd, std::uint64_t mount, const std::string& path,
-                          FirstError& firstError) {
-    const auto entries = listFolderEntries(folderFd);
-    if (!entries) {
-        firstError.note(errorFor(FileOperation::Remove, path));
-        return;
-    }
-    for (const FolderEntry& entry : *entries) {
-        removeEntry(folderFd, mount, entry.name, joinPath(path, entry.name), firstError);
-    }
-}
-
-void removeFolder(int parentFd, std::uint64_t mount, const std::string& name,
-                  const std::string& path, FirstError& firstError) {
-    {
-        const Descriptor folder(
-            openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.valid()) {
-            firstError.note(errorFor(FileOperation::Remove, path));
+    void remove(const std::string& name) {
+        if (!removeEntry(name)) {
             return;
         }
-        removeFolderContents(folder.get(), mount, path, firstError);
-    }
-    if (unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
-        firstError.note(errorFor(FileOperation::Remove, path));
-    }
-}
-
-void removeEntry(int parentFd, std::uint64_t parentMount, const std::string& name,
-                 const std::string& path, FirstError& firstError) {
-    const auto entry = mountIdentityAt(parentFd, name);
-    if (!entry) {
-        firstError.note(errorFor(FileOperation::Remove, path));
-        return;
-    }
-    if (entry->mount != parentMount || entry->isMountRoot) {
-        // Checked before the removal began; this catches a mount made while it runs.
-        // Descending would empty whatever is mounted here.
-        firstError.note(holdsMountError(FileOperation::Remove, path));
-    } else if (entry->type != S_IFDIR) {
-        if (unlinkat(parentFd, name.c_str(), 0) != 0) {
-            firstError.note(errorFor(FileOperation::Remove, path));
+        while (m_walk.depth() > 0) {
+            if (const FolderEntry* entry = m_walk.next()) {
+                static_cast<void>(removeEntry(entry->name));
+            } else if (!removeFolderLeft()) {
+                return;
+            }
         }
-    } else {
-        removeFolder(parentFd, entry->mount, name, path, firstError);
     }
-}
+
+    [[nodiscard]] RemovalOutcome outcome() const {
+        return RemovalOutcome{.result = m_firstError.result(),
+                              .removedEntries = m_removedEntries,
+                              .removedBytes = m_removedBytes};
+    }
+
+private:
+    // Removes a file at once; enters a folder, which is removed once it is left. False when
+    // nothing more is to be done for the entry.
+    bool removeEntry(const std::string& name) {
+        const std::string path = m_walk.pathOf(name);
+        const auto entry = mountIdentityAt(m_walk.folder(), name);
+        if (!entry) {
+            m_firstError.note(errorFor(FileOperation::Remove, path));
+            return false;
+        }
+        if (entry->mount != m_mount || entry->isMountRoot) {
+            // Checked before the removal began; this catches a mount made while it runs.
+            // Descending would empty whatever is mounted here.
+            m_firstError.note(holdsMountError(FileOperation::Remove, path));
+            return false;
+        }
+        if (entry->type != S_IFDIR) {
+            if (unlinkat(m_walk.folder(), name.c_str(), 0) != 0) {
+                m_firstError.note(errorFor(FileOperation::Remove, path));
+            } else {
+                counted(entry->allocated);
+            }
+            return false;
+        }
+        if (!m_walk.enter(name)) {
+            m_firstError.note(errorFor(FileOperation::Remove, path));
+            return false;
+        }
+        if (!m_walk.listed()) {
+            m_firstError.note(errorFor(FileOperation::Remove, path));
+        }
+        m_folderSizes.push_back(entry->allocated);
+        return true;
+    }
+
+    // Leaves the folder whose contents were visited and removes it; false when the walk
+    // cannot go on.
+    bool removeFolderLeft() {
+        const std::string path = m_walk.path();
+        const std::optional<std::string> name = m_walk.leave();
+        if (!name) {
+            m_firstError.note(errorFor(FileOperation::Remove, path));
+            return false;
+        }
+        const std::int64_t size = m_folderSizes.back();
+        m_folderSizes.pop_back();
+        if (unlinkat(m_walk.folder(), name->c_str(), AT_REMOVEDIR) != 0) {
+            m_firstError.note(errorFor(FileOperation::Remove, path));
+        } else {
+            counted(size);
+        }
+        return true;
+    }
+
+    void counted(std::int64_t allocated) {
+        ++m_removedEntries;
+        m_removedBytes += allocated;
+    }
+
+    FolderDescent m_walk;
+    std::uint64_t m_mount;
+    FirstError m_firstError;
+    std::vector<std::int64_t> m_folderSizes;
+    std::int64_t m_removedEntries = 0;
+    std::int64_t m_removedBytes = 0;
+};
 
 bool isFolder(const std::string& path) {
     struct stat info {};
@@ -153,6 +199,20 @@ Result<Descriptor> openFolderWithoutLinks(std::string_view path, FileOperation o
     return folder;
 }
 
+Result<std::string> resolveFolders(std::string_view path, FileOperation operation) {
+    const std::string full = normalizePath(path);
+    const std::string_view name = lastComponent(full);
+    if (!full.starts_with('/') || name.empty()) {
+        return errorFor(operation, path, EINVAL);
+    }
+    const std::unique_ptr<char, decltype(&std::free)> folder(
+        realpath(std::string(parentPath(full)).c_str(), nullptr), &std::free);
+    if (!folder) {
+        return errorFor(operation, full);
+    }
+    return joinPath(folder.get(), name);
+}
+
 Result<void> removeForGood(std::string_view path) {
     const std::string full = normalizePath(path);
     const std::string name(lastComponent(full));
@@ -165,33 +225,33 @@ Result<void> removeForGood(std::string_view path) {
     if (!parent.ok()) {
         return parent.error();
     }
-    return removeEntryForGood(parent.value().get(), name, full);
+    return removeEntryForGood(parent.value().get(), name, full).result;
 }
 
-Result<void> removeEntryForGood(int parentFd, const std::string& name, const std::string& path) {
+RemovalOutcome removeEntryForGood(int parentFd, const std::string& name, const std::string& path) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-        return errorFor(FileOperation::Remove, path, EINVAL);
+        return {.result = errorFor(FileOperation::Remove, path, EINVAL)};
     }
     const auto parent = mountIdentityAt(parentFd, "");
     if (!parent) {
-        return errorFor(FileOperation::Remove, path);
+        return {.result = errorFor(FileOperation::Remove, path)};
     }
     // Removing a tree that holds a mount would empty what is mounted there and then fail on
     // the mount itself, so such an item is refused before anything is removed.
     if (surveyTree(parentFd, name).holdsMount) {
-        return holdsMountError(FileOperation::Remove, path);
+        return {.result = holdsMountError(FileOperation::Remove, path)};
     }
-    FirstError firstError;
-    removeEntry(parentFd, parent->mount, name, path, firstError);
-    Result<void> result = firstError.result();
-    if (result.ok()) {
+    TreeRemoval removal(parentFd, parent->mount, path);
+    removal.remove(name);
+    RemovalOutcome outcome = removal.outcome();
+    if (outcome.result.ok()) {
         // The item is gone; a stale description left behind would only show a broken entry
         // in the desktop's Trash, so failing to remove it is not an error of the removal.
         if (const auto info = Trash::infoFileFor(path)) {
             unlink(info->c_str());
         }
     }
-    return result;
+    return outcome;
 }
 
 Result<void> moveWithoutReplacing(std::string_view from, std::string_view to) {
@@ -220,18 +280,18 @@ Result<void> moveWithoutReplacing(int fromFolderFd, const std::string& from, int
     return {};
 }
 
-Result<void> createFolderChain(std::string_view path) {
+Result<void> createFolderChain(std::string_view path, mode_t mode) {
     const std::string full = normalizePath(path);
     if (full.empty() || isFolder(full)) {
         return {};
     }
     const std::string parent(parentPath(full));
     if (!parent.empty() && parent != full) {
-        if (Result<void> made = createFolderChain(parent); !made.ok()) {
+        if (Result<void> made = createFolderChain(parent, mode); !made.ok()) {
             return made;
         }
     }
-    if (mkdir(full.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(full))) {
+    if (mkdir(full.c_str(), mode) != 0 && !(errno == EEXIST && isFolder(full))) {
         // Something other than a folder stands in the way.
         return errorFor(FileOperation::CreateFolder, full, errno == EEXIST ? ENOTDIR : errno);
     }
@@ -340,6 +400,17 @@ std::optional<std::string> realPath(const std::string& path) {
         return std::nullopt;
     }
     return std::string(resolved.get());
+}
+
+std::string resolvedPath(const std::string& path) {
+    if (auto real = realPath(path)) {
+        return std::move(*real);
+    }
+    const std::string_view parent = parentPath(path);
+    if (parent.empty() || parent == path) {
+        return path;
+    }
+    return joinPath(resolvedPath(std::string(parent)), lastComponent(path));
 }
 
 } // namespace dorvale

@@ -3,7 +3,10 @@
 #include "platform/Descriptor.hpp"
 #include "platform/Result.hpp"
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,18 +23,35 @@ namespace dorvale {
 [[nodiscard]] Result<Descriptor> openFolderWithoutLinks(std::string_view path,
                                                         FileOperation operation);
 
+/// The absolute `path`, normalised, with every symbolic link among its folders resolved as
+/// they stand now; its last component is kept as it is, so a final link is never followed.
+/// Fails (with `operation`) when a folder on the way is missing or may not be searched.
+[[nodiscard]] Result<std::string> resolveFolders(std::string_view path, FileOperation operation);
+
 /// Deletes `path` outright: a folder with everything in it. Its parent is opened by
 /// `openFolderWithoutLinks`, so a path through a link is refused; see `removeEntryForGood`.
 [[nodiscard]] Result<void> removeForGood(std::string_view path);
 
+/// What an outright removal did.
+struct RemovalOutcome {
+    /// The first error; the item is gone only when there is none.
+    Result<void> result{};
+    /// The entries removed, the item itself included, and the bytes they occupied on disk:
+    /// what went even when the removal stopped part-way.
+    std::int64_t removedEntries = 0;
+    std::int64_t removedBytes = 0;
+};
+
 /// Deletes the entry `name` of the folder `parentFd` outright; `path` is its full path, for
 /// errors and for finding its Trash description. Works relative to open folder descriptors
 /// and never follows a symbolic link, so a link (at the top or anywhere inside) is removed as
-/// a link and its target is left alone. When one entry cannot be removed the rest are still
-/// removed; the first error is returned. When the item lies directly in a Trash "files"
-/// folder, its ".trashinfo" is removed as well.
-[[nodiscard]] Result<void> removeEntryForGood(int parentFd, const std::string& name,
-                                              const std::string& path);
+/// a link and its target is left alone; a tree of any depth is removed with a few
+/// descriptors. A tree holding the top of another mount is refused before anything is
+/// removed. When one entry cannot be removed the rest are still removed and the first error
+/// is kept. When the item lies directly in a Trash "files" folder, its ".trashinfo" is
+/// removed as well.
+[[nodiscard]] RemovalOutcome removeEntryForGood(int parentFd, const std::string& name,
+                                                const std::string& path);
 
 /// Renames `from` to `to` without ever replacing what stands at `to` (EEXIST then).
 /// Never copies: a move across file systems fails with EXDEV.
@@ -42,9 +62,10 @@ namespace dorvale {
                                                 int toFolderFd, const std::string& to,
                                                 const std::string& shownPath);
 
-/// Creates the folder and every missing parent with default permissions. A folder that
-/// already exists is fine; something other than a folder in the way is an error.
-[[nodiscard]] Result<void> createFolderChain(std::string_view path);
+/// Creates the folder and every missing parent with the permissions `mode` (narrowed by the
+/// process's umask; by default whatever the umask allows). A folder that already exists is
+/// fine; something other than a folder in the way is an error.
+[[nodiscard]] Result<void> createFolderChain(std::string_view path, mode_t mode = 0777);
 
 /// Replaces the file at `path` with `contents` atomically: a temporary file in the same
 /// folder is written, flushed to disk and renamed over the old one, so a reader sees either
@@ -79,6 +100,10 @@ inline constexpr std::size_t defaultReadLimit = 64 * 1024 * 1024;
 /// `path` with every symbolic link, "." and ".." resolved, or nothing when some part of it
 /// cannot be resolved (it is missing, or a folder on the way may not be searched).
 [[nodiscard]] std::optional<std::string> realPath(const std::string& path);
+
+/// `path` with the symbolic links among its existing folders resolved; what does not exist
+/// yet is kept as written beneath the nearest folder that does.
+[[nodiscard]] std::string resolvedPath(const std::string& path);
 
 /// What one look at a path, following symbolic links, tells of it.
 enum class Presence {

@@ -1,17 +1,17 @@
 #include "platform/Locations.hpp"
 
+#include "platform/FileOperations.hpp"
 #include "platform/Paths.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dorvale {
 
 namespace {
-
-constexpr std::string_view applicationFolderName = "Dorvale";
 
 std::string absoluteVariable(const char* name) {
     const char* value = std::getenv(name);
@@ -38,6 +38,14 @@ std::string variableOr(const char* name, const std::string& home, std::string_vi
     return value.empty() ? joinPath(home, fallback) : value;
 }
 
+// The entries of the cache and state folders are offered for cleaning, so one that is the
+// home folder, or holds it, would offer the whole account: the default stands in for it.
+std::string cleanableVariableOr(const char* name, const std::string& home,
+                                std::string_view fallback) {
+    std::string value = absoluteVariable(name);
+    return value.empty() || isSameOrInside(home, value) ? joinPath(home, fallback) : value;
+}
+
 // The absolute folders of a ':'-separated list; a relative one is ignored, as the
 // directory specification asks.
 std::vector<std::string> absoluteFolders(const char* name) {
@@ -55,6 +63,23 @@ std::vector<std::string> absoluteFolders(const char* name) {
     return folders;
 }
 
+// The folders where they really are: with a home reached through a linked folder (/home ->
+// /var/home) or an XDG folder set through a link, the paths of a scan, of the items deleted
+// and of these folders must agree, or nothing would match the home or its rules.
+Locations resolvedLinks(Locations locations) {
+    for (std::string* folder : {&locations.home, &locations.dataHome, &locations.configHome,
+                                &locations.cacheHome, &locations.stateHome}) {
+        *folder = resolvedPath(*folder);
+    }
+    for (auto& [key, folder] : locations.userDirs) {
+        folder = resolvedPath(folder);
+    }
+    for (std::string& folder : locations.configDirs) {
+        folder = resolvedPath(folder);
+    }
+    return locations;
+}
+
 } // namespace
 
 Locations Locations::fromEnvironment() {
@@ -66,7 +91,11 @@ Locations Locations::fromEnvironment() {
     locations.dataHome = variableOr("XDG_DATA_HOME", locations.home, ".local/share");
     locations.configHome = variableOr("XDG_CONFIG_HOME", locations.home, ".config");
     locations.configDirs = absoluteFolders("XDG_CONFIG_DIRS");
-    return locations;
+    locations.runtimeDir = absoluteVariable("XDG_RUNTIME_DIR");
+    locations.cacheHome = cleanableVariableOr("XDG_CACHE_HOME", locations.home, ".cache");
+    locations.stateHome = cleanableVariableOr("XDG_STATE_HOME", locations.home, ".local/state");
+    locations.userDirs = readUserDirs(locations.configHome, locations.home);
+    return resolvedLinks(std::move(locations));
 }
 
 Locations Locations::inside(std::string_view root, std::string_view homeRelative) {
@@ -77,6 +106,9 @@ Locations Locations::inside(std::string_view root, std::string_view homeRelative
     locations.systemRoot = base == "/" ? std::string() : base;
     locations.dataHome = joinPath(locations.home, ".local/share");
     locations.configHome = joinPath(locations.home, ".config");
+    locations.runtimeDir = joinPath(base, "run/user");
+    locations.cacheHome = joinPath(locations.home, ".cache");
+    locations.stateHome = joinPath(locations.home, ".local/state");
     return locations;
 }
 
@@ -94,6 +126,11 @@ Locations Locations::matchingForm() const {
     }
     result.dataHome = matching(dataHome);
     result.configHome = matching(configHome);
+    result.cacheHome = matching(cacheHome);
+    result.stateHome = matching(stateHome);
+    for (auto& [key, folder] : result.userDirs) {
+        folder = matching(folder);
+    }
     if (!systemRoot.empty()) {
         result.systemRoot = matching(systemRoot);
         if (result.systemRoot == "/") {
@@ -150,6 +187,57 @@ std::string Locations::userUnitFolder() const {
 std::vector<std::string> Locations::launchFolders() const {
     return {homePath("Library/LaunchAgents"), systemPath("/Library/LaunchAgents"),
             systemPath("/Library/LaunchDaemons")};
+}
+
+std::string Locations::userFolder(std::string_view key) const {
+    if (const auto named = userDirs.find(key); named != userDirs.end()) {
+        return named->second;
+    }
+    for (const UserDirDefault& folder : userDirDefaults()) {
+        if (folder.key == key) {
+            return homePath(folder.name);
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> Locations::userFolders() const {
+    std::vector<std::string> folders;
+    for (const UserDirDefault& folder : userDirDefaults()) {
+        folders.push_back(userFolder(folder.key));
+    }
+    for (const auto& [key, folder] : userDirs) {
+        const auto& defaults = userDirDefaults();
+        if (std::none_of(defaults.begin(), defaults.end(),
+                         [&key](const UserDirDefault& known) { return known.key == key; })) {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+std::string Locations::downloadsFolder() const {
+    return userFolder("DOWNLOAD");
+}
+
+std::string Locations::flatpakUserInstallation() const {
+    return joinPath(dataHome, "flatpak");
+}
+
+std::string Locations::flatpakSystemInstallation() const {
+    return systemPath("/var/lib/flatpak");
+}
+
+std::string Locations::flatpakDataFolder() const {
+    return homePath(".var/app");
+}
+
+std::string Locations::snapDataFolder() const {
+    return homePath("snap");
+}
+
+std::vector<std::string> Locations::appImageFolders() const {
+    return {homePath("Applications"), homePath(".local/bin"), homePath("AppImages")};
 }
 
 } // namespace dorvale

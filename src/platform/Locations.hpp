@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/UserDirs.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dorvale {
+
+/// The name of the program's own folder in the data, settings and cache folders.
+inline constexpr std::string_view applicationFolderName = "Dorvale";
 
 /// Every root folder the program reads or writes. The real set is made once at start with
 /// `fromEnvironment`; tests build one that points into a fixture folder. Engines take it as a
@@ -27,13 +32,26 @@ struct Locations {
     /// means the default "/etc/xdg" beneath the system root.
     std::vector<std::string> configDirs{};
 
+    // The account's own folders on this desktop, which the safety verdicts and the junk
+    // catalogue read.
+    /// The user's cache folder ($XDG_CACHE_HOME).
+    std::string cacheHome{};
+    /// The user's state folder ($XDG_STATE_HOME).
+    std::string stateHome{};
+    /// The standard folders that user-dirs.dirs names; a key it leaves out takes its default.
+    UserDirs userDirs{};
+
     /// The real locations of this process: the home folder from $HOME when it is absolute,
     /// otherwise from the password database; the XDG folders from their variables when
-    /// those are absolute, otherwise their defaults beneath the home folder.
+    /// those are absolute, otherwise their defaults beneath the home folder (a cache or state
+    /// folder that is the home folder or holds it takes its default too: its entries are
+    /// offered for cleaning); the standard folders from user-dirs.dirs. Each is taken where
+    /// it really is, with the symbolic links among its folders resolved.
     [[nodiscard]] static Locations fromEnvironment();
 
     /// Locations rooted in `root`: home is `root` + `homeRelative`, the data volume and the
-    /// system root are `root`, and the XDG folders lie beneath the home folder.
+    /// system root are `root`, the XDG folders lie beneath the home folder, and the standard
+    /// folders take their defaults.
     [[nodiscard]] static Locations inside(std::string_view root,
                                           std::string_view homeRelative = "/Users/a");
 
@@ -63,6 +81,32 @@ struct Locations {
     [[nodiscard]] std::string userUnitFolder() const;
     /// The three launch folders: the user's agents, the system's agents, the system's daemons.
     [[nodiscard]] std::vector<std::string> launchFolders() const;
+
+    /// The standard folder of `key` ("DOWNLOAD"): as user-dirs.dirs names it, otherwise its
+    /// default beneath the home folder; "" for a key that has neither.
+    [[nodiscard]] std::string userFolder(std::string_view key) const;
+    /// Every standard folder: those with a default first, in their order, then any other the
+    /// file names.
+    [[nodiscard]] std::vector<std::string> userFolders() const;
+    /// Where downloads go.
+    [[nodiscard]] std::string downloadsFolder() const;
+
+    // Applications installed beside the system's packages, and their data.
+
+    /// The session's runtime folder ($XDG_RUNTIME_DIR), where running Flatpak instances are
+    /// listed; empty when it is unset or relative.
+    std::string runtimeDir{};
+
+    /// The user's Flatpak installation.
+    [[nodiscard]] std::string flatpakUserInstallation() const;
+    /// The system's Flatpak installation.
+    [[nodiscard]] std::string flatpakSystemInstallation() const;
+    /// Where Flatpak applications keep the user's data, one folder per application id.
+    [[nodiscard]] std::string flatpakDataFolder() const;
+    /// Where snaps keep the user's data, one folder per snap.
+    [[nodiscard]] std::string snapDataFolder() const;
+    /// The folders where single-file applications (AppImages) are kept.
+    [[nodiscard]] std::vector<std::string> appImageFolders() const;
 };
 
 } // namespace dorvale

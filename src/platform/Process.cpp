@@ -146,6 +146,11 @@ public:
                                   const std::vector<std::string>& arguments) const override {
         return runProcess(executable, arguments);
     }
+    [[nodiscard]] ProcessOutcome
+    runCapturing(const std::string& executable,
+                 const std::vector<std::string>& arguments) const override {
+        return spawnProcess(executable, arguments, ErrorStream::Capture);
+    }
 };
 
 } // namespace

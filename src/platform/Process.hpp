@@ -51,6 +51,13 @@ public:
     virtual ~ProcessRunner() = default;
     [[nodiscard]] virtual std::string run(const std::string& executable,
                                           const std::vector<std::string>& arguments) const = 0;
+    /// Runs the tool as `spawnProcess` does with standard error in the same pipe as standard
+    /// output, so that a failure can show what the tool said. Waits however long the tool
+    /// takes (one that asks the desktop for authorisation waits for the user), with no
+    /// limit of its own.
+    [[nodiscard]] virtual ProcessOutcome
+    runCapturing(const std::string& executable,
+                 const std::vector<std::string>& arguments) const = 0;
 
     /// The runner that really starts the tools, through `runProcess`.
     [[nodiscard]] static const ProcessRunner& system();

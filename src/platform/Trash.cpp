@@ -445,7 +445,9 @@ Result<void> Trash::restore(const std::string& trashPath, const std::string& ori
                             std::string(tr("The item in the Trash is not the one that was "
                                            "deleted.")));
     }
-    if (Result<void> made = createFolderChain(parentPath(originalPath)); !made.ok()) {
+    // What the missing folders held is not known, and it may have been private: they come
+    // back readable by the user alone, never wider than the narrowest a folder may be.
+    if (Result<void> made = createFolderChain(parentPath(originalPath), S_IRWXU); !made.ok()) {
         return restoreError(made.error().path, made.error().code);
     }
     if (Result<void> moved = moveWithoutReplacing(trashPath, originalPath); !moved.ok()) {

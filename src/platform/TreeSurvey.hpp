@@ -16,7 +16,8 @@ struct TreeSurvey {
 
 /// Looks over the entry `name` of the folder open as `folderFd` and everything beneath it,
 /// following no link: a link counts as itself. Folders that cannot be listed are not entered
-/// (a removal cannot enter them either). Blocks on the disk.
+/// (a removal cannot enter them either). A tree of any depth is surveyed with a few
+/// descriptors. Blocks on the disk.
 [[nodiscard]] TreeSurvey surveyTree(int folderFd, const std::string& name);
 
 } // namespace dorvale

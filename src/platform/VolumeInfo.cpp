@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -139,6 +140,17 @@ std::string unescapeLabel(std::string_view escaped) {
     return result;
 }
 
+VolumeInfo VolumeInfo::fromCapacities(const struct statvfs& capacities) {
+    VolumeInfo volume;
+    volume.total = bytes(capacities.f_blocks, capacities.f_frsize);
+    volume.available = bytes(capacities.f_bavail, capacities.f_frsize);
+    volume.availableForImportantUsage = volume.available;
+    const std::uint64_t freeBlocks =
+        std::min<std::uint64_t>(capacities.f_bfree, capacities.f_blocks);
+    volume.used = bytes(capacities.f_blocks - freeBlocks, capacities.f_frsize);
+    return volume;
+}
+
 std::optional<VolumeInfo> VolumeInfo::read(const std::string& path,
                                            const VolumeNameSources& sources) {
     struct statvfs capacities {};
@@ -147,10 +159,7 @@ std::optional<VolumeInfo> VolumeInfo::read(const std::string& path,
         ::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    VolumeInfo volume;
-    volume.total = bytes(capacities.f_blocks, capacities.f_frsize);
-    volume.available = bytes(capacities.f_bavail, capacities.f_frsize);
-    volume.availableForImportantUsage = volume.available;
+    VolumeInfo volume = fromCapacities(capacities);
     const std::optional<std::string> label = labelOf(sources, info.st_dev);
     volume.name = label && !label->empty() ? *label : std::string(tr("Computer"));
     return volume;

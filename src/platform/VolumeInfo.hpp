@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct statvfs;
+
 namespace dorvale {
 
 /// Where the volume's name is looked up; tests point these into a fixture.
@@ -22,11 +24,15 @@ struct VolumeInfo {
     std::string name{};
     /// Total capacity in bytes.
     std::int64_t total = 0;
-    /// Bytes available to this user.
+    /// Bytes an unprivileged user may still write; the blocks the file system keeps for
+    /// the administrator are not among them.
     std::int64_t available = 0;
     /// Bytes available for important use; Linux purges nothing on demand, so it equals
     /// `available`.
     std::int64_t availableForImportantUsage = 0;
+    /// Bytes in use, as `df` counts them: every block that is not free. With the blocks kept
+    /// for the administrator, used and available add up to less than the total.
+    std::int64_t used = 0;
 
     /// The volume of `path`; nothing when the file system cannot be asked (a missing
     /// path, for one). Keeps no state and may be called from any thread; it asks the
@@ -34,6 +40,9 @@ struct VolumeInfo {
     /// hold it up.
     [[nodiscard]] static std::optional<VolumeInfo> read(const std::string& path,
                                                         const VolumeNameSources& sources = {});
+
+    /// The capacities a `statvfs` result gives, without a name.
+    [[nodiscard]] static VolumeInfo fromCapacities(const struct statvfs& capacities);
 
     friend bool operator==(const VolumeInfo&, const VolumeInfo&) = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/Workspace.hpp"
 
+#include "platform/AppPackages.hpp"
 #include "platform/Bundle.hpp"
 #include "platform/FolderListing.hpp"
 #include "platform/Paths.hpp"
@@ -114,14 +115,18 @@ std::vector<std::string> SystemWorkspace::applicationBundlePaths(const Locations
 std::vector<std::string> SystemWorkspace::runningBundleIdentifiers() const {
     std::vector<std::string> identifiers;
     std::unordered_set<std::string> seenIdentifiers;
+    const auto add = [&](const std::string& identifier) {
+        if (seenIdentifiers.insert(identifier).second) {
+            identifiers.push_back(identifier);
+        }
+    };
     std::unordered_map<std::string, std::optional<std::string>> bundles;
-    for (const FolderEntry& entry :
-         listFolderEntries(m_processFolder).value_or(std::vector<FolderEntry>{})) {
-        if (!isProcessId(entry.name)) {
+    for (const std::string& program : runningPrograms()) {
+        if (const std::optional<std::string> snap = AppPackages::snapOfProgram(program)) {
+            add(*snap);
             continue;
         }
-        const std::string bundle =
-            bundleOfProgram(readLink(joinPath(joinPath(m_processFolder, entry.name), "exe")));
+        const std::string bundle = bundleOfProgram(program);
         if (bundle.empty()) {
             continue;
         }
@@ -130,11 +135,30 @@ std::vector<std::string> SystemWorkspace::runningBundleIdentifiers() const {
             const std::optional<Bundle> opened = Bundle::open(bundle);
             found->second = opened ? opened->bundleIdentifier() : std::nullopt;
         }
-        if (found->second && seenIdentifiers.insert(*found->second).second) {
-            identifiers.push_back(*found->second);
+        if (found->second) {
+            add(*found->second);
         }
     }
+    for (const std::string& flatpak : AppPackages::runningFlatpaks(m_locations, m_processFolder)) {
+        add(flatpak);
+    }
     return identifiers;
+}
+
+std::vector<std::string> SystemWorkspace::runningPrograms() const {
+    std::vector<std::string> programs;
+    std::unordered_set<std::string> seen;
+    for (const FolderEntry& entry :
+         listFolderEntries(m_processFolder).value_or(std::vector<FolderEntry>{})) {
+        if (!isProcessId(entry.name)) {
+            continue;
+        }
+        std::string program = readLink(joinPath(joinPath(m_processFolder, entry.name), "exe"));
+        if (!program.empty() && seen.insert(program).second) {
+            programs.push_back(std::move(program));
+        }
+    }
+    return programs;
 }
 
 std::optional<std::string>

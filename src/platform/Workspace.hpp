@@ -22,6 +22,8 @@ public:
 
     /// The bundle identifiers of the running applications, in process order, each once.
     [[nodiscard]] virtual std::vector<std::string> runningBundleIdentifiers() const = 0;
+    /// The programs of the running processes (their executable files), each once.
+    [[nodiscard]] virtual std::vector<std::string> runningPrograms() const = 0;
     /// The path of an application bundle with this identifier, or nothing.
     [[nodiscard]] virtual std::optional<std::string>
     applicationPath(std::string_view bundleIdentifier) const = 0;
@@ -34,8 +36,10 @@ public:
 /// The workspace of this system.
 ///
 /// Running applications: every process of /proc whose program (/proc/<pid>/exe) lies in a
-/// folder "<bundle>.app/Contents/MacOS/"; the identifier is that bundle's. Processes of
-/// other users, whose program link this user may not read, are not seen.
+/// folder "<bundle>.app/Contents/MacOS/", with that bundle's identifier, or in a snap, with
+/// the snap's name; then the Flatpak applications with a live instance under the runtime
+/// folder. Processes of other users, whose program link this user may not read, are not
+/// seen.
 ///
 /// Applications by identifier: the bundles of `applicationBundlePaths`, in that order; the
 /// first whose identifier matches wins. Identifiers are compared without regard to ASCII
@@ -58,6 +62,7 @@ public:
     applicationBundlePaths(const Locations& locations);
 
     [[nodiscard]] std::vector<std::string> runningBundleIdentifiers() const override;
+    [[nodiscard]] std::vector<std::string> runningPrograms() const override;
     [[nodiscard]] std::optional<std::string>
     applicationPath(std::string_view bundleIdentifier) const override;
     void open(const std::string& path) override;

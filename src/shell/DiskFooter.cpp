@@ -20,7 +20,7 @@ namespace {
 constexpr double lowSpaceShare = 0.1;
 
 double usedShare(const VolumeInfo& volume) {
-    return static_cast<double>(volume.total - volume.available) /
+    return static_cast<double>(volume.used) /
            static_cast<double>(std::max<std::int64_t>(volume.total, 1));
 }
 

@@ -76,7 +76,7 @@ void DorvaleApp::showSettings() {
     if (m_settingsWindow == nullptr) {
         m_settingsWindow = std::make_unique<SettingsWindow>(*m_state);
     }
-    m_settingsWindow->present();
+    m_settingsWindow->present(m_mainWindow);
 }
 
 void DorvaleApp::quit() {

@@ -4,6 +4,7 @@
 #include "shell/AboutDialog.hpp"
 #include "shell/RootView.hpp"
 #include "shell/ScanToolbar.hpp"
+#include "widgets/PlaceWithin.hpp"
 
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,7 +16,8 @@ namespace dorvale {
 
 namespace {
 
-constexpr QSize minimumContent(1040, 680);
+// The least window, menus included: it fits a 1920 × 1080 screen at 150 % with a panel.
+constexpr QSize leastWindow(1040, 680);
 
 QAction* addCommand(QMenu& menu, const QString& text, const char* name,
                     const QKeySequence& shortcut = {}) {
@@ -35,8 +37,9 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dorvale"));
     setCentralWidget(m_root);
-    makeApplicationMenu();
     makeScanMenu();
+    makeEditMenu();
+    makeHelpMenu();
     fitMinimumToScreen();
     // F10 opens the first menu, as it does in the desktop's own programs; Alt and the
     // underlined letters work through the menu bar itself.
@@ -45,23 +48,8 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
             [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
-void MainWindow::makeApplicationMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Dorvale"));
-    menu->setObjectName(QStringLiteral("applicationMenu"));
-    connect(addCommand(*menu, tr("&About Dorvale"), "aboutAction"), &QAction::triggered, this,
-            &MainWindow::showAbout);
-    connect(addCommand(*menu, tr("Check for &Updates…"), "checkForUpdatesAction"),
-            &QAction::triggered, this, &MainWindow::checkForUpdates);
-    menu->addSeparator();
-    connect(addCommand(*menu, tr("&Settings…"), "settingsAction",
-                       QKeySequence(Qt::CTRL | Qt::Key_Comma)),
-            &QAction::triggered, this, &MainWindow::settingsRequested);
-    menu->addSeparator();
-    connect(
-        addCommand(*menu, tr("&Quit Dorvale"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
-        &QAction::triggered, this, &MainWindow::quitRequested);
-}
-
+// The desktop's own layout: the scan commands and Quit under the first menu, Settings under
+// Edit, About under Help.
 void MainWindow::makeScanMenu() {
     QMenu* menu = menuBar()->addMenu(tr("&Scan"));
     menu->setObjectName(QStringLiteral("scanMenu"));
@@ -75,9 +63,31 @@ void MainWindow::makeScanMenu() {
                        QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, m_root->scanToolbar(), &ScanToolbar::chooseFolder);
     menu->addSeparator();
-    connect(addCommand(*menu, tr("&Quick Clean"), "quickCleanAction",
+    connect(addCommand(*menu, tr("Quick &Clean"), "quickCleanAction",
                        QKeySequence(Qt::CTRL | Qt::Key_1)),
             &QAction::triggered, this, [this] { m_state.setSection(AppSection::SmartClean); });
+    menu->addSeparator();
+    connect(
+        addCommand(*menu, tr("&Quit Dorvale"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+        &QAction::triggered, this, &MainWindow::quitRequested);
+}
+
+void MainWindow::makeEditMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Edit"));
+    menu->setObjectName(QStringLiteral("editMenu"));
+    connect(addCommand(*menu, tr("&Settings…"), "settingsAction",
+                       QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+            &QAction::triggered, this, &MainWindow::settingsRequested);
+}
+
+void MainWindow::makeHelpMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Help"));
+    menu->setObjectName(QStringLiteral("helpMenu"));
+    connect(addCommand(*menu, tr("Check for &Updates…"), "checkForUpdatesAction"),
+            &QAction::triggered, this, &MainWindow::checkForUpdates);
+    menu->addSeparator();
+    connect(addCommand(*menu, tr("&About Dorvale"), "aboutAction"), &QAction::triggered, this,
+            &MainWindow::showAbout);
 }
 
 QMessageBox* MainWindow::message(const QString& name) {
@@ -108,6 +118,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_started = true;
         connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
         followScreen(windowHandle()->screen());
+        keepInside(frameGeometry().size() - size());
         m_state.background().start();
     }
 }
@@ -116,6 +127,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     fitMinimumToScreen();
+    const QSize frame = frameGeometry().size() - size();
+    if (!m_placed && !frame.isNull()) {
+        m_placed = true;
+        keepInside(frame);
+    }
 }
 
 void MainWindow::followScreen(QScreen* screen) {
@@ -127,18 +143,30 @@ void MainWindow::followScreen(QScreen* screen) {
     fitMinimumToScreen();
 }
 
-// The content's minimum, less what a small or scaled screen cannot hold: the window with its
-// frame and menu bar must fit the screen's free area, or its foot would be cut off.
+// The least window, less what a small or scaled screen cannot hold: the window with its frame
+// and menu bar must fit the screen's free area, or its foot would be cut off.
 void MainWindow::fitMinimumToScreen() {
+    const QSize bars(0, menuBar()->sizeHint().height());
+    QSize least = leastWindow - bars;
+    if (const QScreen* shownOn = screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        const QSize room = shownOn->availableGeometry().size() - frame - bars;
+        least = least.boundedTo(room.expandedTo(QSize(0, 0)));
+    }
+    m_root->setMinimumSize(least);
+}
+
+// Brings the window, with a frame of `frame` around it, inside the screen's free area where
+// it reaches past it: once when first shown, and once more when the window manager has framed
+// it. Where the user moves the window afterwards is left alone.
+void MainWindow::keepInside(const QSize& frame) {
     const QScreen* shownOn = screen();
-    if (shownOn == nullptr) {
-        m_root->setMinimumSize(minimumContent);
+    if (shownOn == nullptr || windowState() != Qt::WindowNoState ||
+        shownOn->availableGeometry().contains(frameGeometry())) {
         return;
     }
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize bars(0, menuBar()->sizeHint().height());
-    const QSize room = shownOn->availableGeometry().size() - frame - bars;
-    m_root->setMinimumSize(minimumContent.boundedTo(room.expandedTo(QSize(0, 0))));
+    placeWithin(*this, frame, QRect(frameGeometry().topLeft(), size() + frame),
+                shownOn->availableGeometry());
 }
 
 } // namespace dorvale

@@ -10,15 +10,16 @@ namespace dorvale {
 class AppState;
 class RootView;
 
-/// The main window: `RootView` under the application's menus. The "Dorvale" menu holds
-/// "About Dorvale", "Check for Updates…", "Settings…" (Ctrl+,) and "Quit Dorvale" (Ctrl+Q);
-/// the "Scan" menu holds "Scan Entire Disk" (Ctrl+R), "Scan Home Folder" (Ctrl+Shift+R),
-/// "Scan Folder…" (Ctrl+O, the toolbar's folder picker) and "Quick Clean" (Ctrl+1), which
-/// only shows the smart clean's section. Every menu and command has an underlined letter,
-/// and F10 opens the first menu.
+/// The main window: `RootView` under the application's menus, laid out as this desktop's
+/// programs lay theirs out. The "Scan" menu holds "Scan Entire Disk" (Ctrl+R), "Scan Home
+/// Folder" (Ctrl+Shift+R), "Scan Folder…" (Ctrl+O, the toolbar's folder picker), "Quick
+/// Clean" (Ctrl+1), which only shows the smart clean's section, and "Quit Dorvale" (Ctrl+Q);
+/// "Edit" holds "Settings…" (Ctrl+,); "Help" holds "Check for Updates…" and "About Dorvale".
+/// Every menu and command has an underlined letter, and F10 opens the first menu.
 ///
-/// Its content is at least 1040 × 680 where the screen's free area holds that with the
-/// window's frame and menus; on a smaller or scaled screen the minimum shrinks to fit it.
+/// With its menus it is at least 1040 × 680 where the screen's free area holds that with the
+/// window's frame; on a smaller or scaled screen the minimum shrinks to fit it. It opens
+/// inside the screen's free area, frame included.
 ///
 /// It is deleted when closed; the application makes a new one to open it again. The first
 /// time a window is shown it starts the background services, which keep their one timer
@@ -49,14 +50,17 @@ protected:
 private:
     void followScreen(QScreen* screen);
     void fitMinimumToScreen();
-    void makeApplicationMenu();
+    void keepInside(const QSize& frame);
     void makeScanMenu();
+    void makeEditMenu();
+    void makeHelpMenu();
     /// A message over the window that goes away when closed.
     [[nodiscard]] QMessageBox* message(const QString& name);
 
     AppState& m_state;
     RootView* m_root;
     bool m_started = false;
+    bool m_placed = false;
     QMetaObject::Connection m_screenWatch;
 };
 

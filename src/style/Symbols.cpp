@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardPaths>
@@ -10,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace dorvale {
 
@@ -143,6 +148,84 @@ QIcon lookUp(const SymbolEntry& entry) {
     return QIcon(drawingPath(entry));
 }
 
+// The theme's icon or the bundled drawing of a symbol, as it comes: the shape the tints fill.
+QIcon shapeOf(QStringView name) {
+    QHash<QString, QIcon>& resolved = resolvedIcons();
+    const QString key = name.toString();
+    if (const auto found = resolved.constFind(key); found != resolved.constEnd()) {
+        return *found;
+    }
+    const SymbolEntry* entry = find(name);
+    if (entry == nullptr) {
+        qWarning() << "Unknown symbol name:" << key;
+        return {};
+    }
+    return *resolved.insert(key, lookUp(*entry));
+}
+
+// Draws a symbol in a palette's colour for the mode it is drawn in: its own palette, or the
+// application's as it is at each drawing, so a desktop that turns dark, which changes the
+// palette and repaints every widget, gets its symbols in the new colour. The themes' own
+// symbolic icons keep the dark grey they were drawn in, which vanishes on a dark window.
+class PaletteSymbolEngine final : public QIconEngine {
+public:
+    PaletteSymbolEngine(QString name, std::optional<QPalette> palette, QPalette::ColorRole role)
+        : m_name(std::move(name))
+        , m_palette(std::move(palette))
+        , m_role(role) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::min(rect.width(), rect.height());
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - side) / 2.0,
+                                    rect.y() + (rect.height() - side) / 2.0),
+                            Symbols::pixmap(m_name, side, color(mode), ratio));
+    }
+
+    // Qt asks in device pixels and sets the pixel ratio on what it gets.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return Symbols::pixmap(m_name, std::min(size.width(), size.height()), color(mode));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    [[nodiscard]] QIconEngine* clone() const override {
+        return new PaletteSymbolEngine(m_name, m_palette, m_role);
+    }
+
+    [[nodiscard]] QString key() const override { return QStringLiteral("dorvale-symbol"); }
+
+private:
+    [[nodiscard]] QColor color(QIcon::Mode mode) const {
+        const QPalette palette = m_palette.value_or(QGuiApplication::palette());
+        switch (mode) {
+        case QIcon::Disabled:
+            return palette.color(QPalette::Disabled, m_role);
+        case QIcon::Selected:
+            return palette.color(QPalette::Active, QPalette::HighlightedText);
+        case QIcon::Normal:
+        case QIcon::Active:
+            break;
+        }
+        return palette.color(QPalette::Active, m_role);
+    }
+
+    QString m_name;
+    std::optional<QPalette> m_palette;
+    QPalette::ColorRole m_role;
+};
+
+QIcon paletteSymbol(QStringView name, std::optional<QPalette> palette, QPalette::ColorRole role) {
+    if (shapeOf(name).isNull()) {
+        return {};
+    }
+    return QIcon(new PaletteSymbolEngine(name.toString(), std::move(palette), role));
+}
+
 } // namespace
 
 void Symbols::prepareIconTheme() {
@@ -194,18 +277,12 @@ QString Symbols::fallbackPath(QStringView name) {
     return entry != nullptr ? drawingPath(*entry) : QString();
 }
 
-QIcon Symbols::icon(QStringView name) {
-    QHash<QString, QIcon>& resolved = resolvedIcons();
-    const QString key = name.toString();
-    if (const auto found = resolved.constFind(key); found != resolved.constEnd()) {
-        return *found;
-    }
-    const SymbolEntry* entry = find(name);
-    if (entry == nullptr) {
-        qWarning() << "Unknown symbol name:" << key;
-        return {};
-    }
-    return *resolved.insert(key, lookUp(*entry));
+QIcon Symbols::icon(QStringView name, QPalette::ColorRole role) {
+    return paletteSymbol(name, std::nullopt, role);
+}
+
+QIcon Symbols::icon(QStringView name, const QPalette& palette, QPalette::ColorRole role) {
+    return paletteSymbol(name, palette, role);
 }
 
 QPixmap Symbols::pixmap(QStringView name, int size, const QColor& color, qreal devicePixelRatio) {
@@ -218,7 +295,7 @@ QPixmap Symbols::pixmap(QStringView name, int size, const QColor& color, qreal d
     if (QPixmapCache::find(key, &cached)) {
         return cached;
     }
-    cached = tinted(icon(name), size, color, devicePixelRatio);
+    cached = tinted(shapeOf(name), size, color, devicePixelRatio);
     QPixmapCache::insert(key, cached);
     return cached;
 }

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -34,9 +35,15 @@ public:
     /// The resource path of the bundled drawing of a symbol; empty for an unknown name.
     [[nodiscard]] static QString fallbackPath(QStringView name);
 
-    /// The icon of a symbol: the theme's, else the bundled drawing. Null, with a warning in
-    /// the log, for a name the table does not know.
-    [[nodiscard]] static QIcon icon(QStringView name);
+    /// The icon of a symbol (the theme's shape, else the bundled drawing's) drawn in the
+    /// application palette's `role` colour as it is when drawn, so it follows a change to a
+    /// dark or light palette: disabled, in the disabled colour; selected, in the highlighted
+    /// text colour. Null, with a warning in the log, for a name the table does not know.
+    [[nodiscard]] static QIcon icon(QStringView name,
+                                    QPalette::ColorRole role = QPalette::ButtonText);
+    /// `icon`, drawn in the colours of `palette` (a widget's own) instead.
+    [[nodiscard]] static QIcon icon(QStringView name, const QPalette& palette,
+                                    QPalette::ColorRole role);
     /// The symbol as a `size` × `size` (device-independent pixels) image filled with `color`.
     /// Kept in Qt's pixmap cache, so painting it again costs a look-up.
     [[nodiscard]] static QPixmap pixmap(QStringView name, int size, const QColor& color,

@@ -1,5 +1,6 @@
 #include "widgets/AcknowledgeBox.hpp"
 
+#include "app/CountText.hpp"
 #include "style/Theme.hpp"
 
 #include <QCheckBox>
@@ -29,9 +30,16 @@ AcknowledgeBox::AcknowledgeBox(QWidget* parent)
     connect(m_box, &QCheckBox::toggled, this, &AcknowledgeBox::toggled);
 }
 
-void AcknowledgeBox::setText(const QString& richText) {
+void AcknowledgeBox::setReviewCount(std::int64_t count) {
+    const QString richText =
+        tr("I’ve reviewed the %1 item(s) marked <b>Review</b> and want to delete them")
+            .arg(countText(count));
     m_text->setText(richText);
     m_box->setAccessibleName(QTextDocumentFragment::fromHtml(richText).toPlainText());
+}
+
+void AcknowledgeBox::setWordWrap(bool wrap) {
+    m_text->setWordWrap(wrap);
 }
 
 QString AcknowledgeBox::text() const {

@@ -72,6 +72,7 @@ DonutChart::DonutChart(int diameter, QWidget* parent)
 
 void DonutChart::setSectors(std::vector<Sector> sectors) {
     m_sectors = std::move(sectors);
+    makeOutlines();
     describe();
     update();
 }
@@ -160,13 +161,9 @@ QSize DonutChart::minimumSizeHint() const {
 void DonutChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal outer = outerRadius();
-    const qreal inner = outer * innerRatio;
-    const QPointF centre = QRectF(rect()).center();
     painter.setPen(Qt::NoPen);
-    for (const Placement& placement : placements()) {
-        const Sector& sector = m_sectors[placement.index];
-        const QPainterPath path = sectorPath(centre, inner, outer, placement);
+    for (const auto& [index, path] : m_outlines) {
+        const Sector& sector = m_sectors[index];
         const bool faded = sector.followsHighlight && m_highlighted && *m_highlighted != sector.id;
         painter.setOpacity(faded ? fadedOpacity : 1.0);
         if (sector.gradient) {
@@ -177,7 +174,22 @@ void DonutChart::paintEvent(QPaintEvent*) {
         painter.drawPath(path);
     }
     painter.setOpacity(1);
-    paintCentre(painter, inner);
+    paintCentre(painter, outerRadius() * innerRatio);
+}
+
+void DonutChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    makeOutlines();
+}
+
+void DonutChart::makeOutlines() {
+    const qreal outer = outerRadius();
+    const QPointF centre = QRectF(rect()).center();
+    m_outlines.clear();
+    for (const Placement& placement : placements()) {
+        m_outlines.push_back(
+            {placement.index, sectorPath(centre, outer * innerRatio, outer, placement)});
+    }
 }
 
 qreal DonutChart::outerRadius() const {

@@ -81,9 +81,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A drawn sector with its outline at the current size.
+    struct Outline {
+        std::size_t sector;
+        QPainterPath path;
+    };
+
     [[nodiscard]] qreal outerRadius() const;
+    void makeOutlines();
     void paintCentre(QPainter& painter, qreal innerRadius) const;
     void describe();
 
@@ -92,6 +100,9 @@ private:
     std::optional<QString> m_highlighted;
     QString m_figure;
     QString m_caption;
+    // Made when the sectors or the size change: rounding a sector's corners takes a while,
+    // and the chart is drawn again with each change around it.
+    std::vector<Outline> m_outlines;
 };
 
 } // namespace dorvale

@@ -15,7 +15,12 @@ IconButton::IconButton(const QString& symbol, const QString& name, QWidget* pare
 
 void IconButton::setSymbol(const QString& symbol) {
     setProperty("symbol", symbol);
-    setIcon(Symbols::icon(symbol));
+    drawSymbol();
+}
+
+// In the colour of the button's text, so it reads on a dark palette as on a light one.
+void IconButton::drawSymbol() {
+    setIcon(Symbols::icon(symbol(), palette(), foregroundRole()));
 }
 
 QString IconButton::symbol() const {
@@ -33,6 +38,13 @@ bool IconButton::event(QEvent* event) {
         nameForAssistiveTechnology();
     }
     return QToolButton::event(event);
+}
+
+void IconButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        drawSymbol();
+    }
+    QToolButton::changeEvent(event);
 }
 
 void IconButton::keyPressEvent(QKeyEvent* event) {

@@ -4,10 +4,11 @@
 
 namespace dorvale {
 
-/// A tool button showing one of the interface's symbols. It starts icon-only: then its tool
-/// tip names it, and is also the accessible name that assistive technology reads in place of
-/// the text it does not show. With a label beside the symbol, the label names it. Keeps the
-/// symbol's name in its "symbol" property.
+/// A tool button showing one of the interface's symbols in the colour of its text, drawn
+/// again when its palette changes. It starts icon-only: then its tool tip names it, and is
+/// also the accessible name that assistive technology reads in place of the text it does not
+/// show. With a label beside the symbol, the label names it. Keeps the symbol's name in its
+/// "symbol" property.
 ///
 /// With a menu beside its own action (`MenuButtonPopup`), Down, Alt+Down and F4 open the
 /// menu, as they open a drop-down list; Space and Return keep to the button's own action.
@@ -25,9 +26,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void drawSymbol();
     void nameForAssistiveTechnology();
 };
 

@@ -333,12 +333,11 @@ NameRanks NameRanks::ofNames(const Names& names) {
 
 void NameRanks::rankInBackground(QObject* context, std::shared_ptr<const ScanResult> scan,
                                  std::function<void(std::shared_ptr<const NameRanks>)> done) {
-    auto names = std::make_shared<const Names>(namesOf(*scan));
-    // The scan travels with its names so the bytes they point at stay alive.
+    // The scan travels with the work, so the names stay alive while they are read.
     runInBackground(
         context,
-        [scan = std::move(scan), names = std::move(names)] {
-            return std::make_shared<const NameRanks>(ofNames(*names));
+        [scan = std::move(scan)] {
+            return std::make_shared<const NameRanks>(ofNames(namesOf(*scan)));
         },
         [done = std::move(done)](std::shared_ptr<const NameRanks> ranks) {
             done(std::move(ranks));

@@ -28,8 +28,9 @@ public:
     /// replacement character), from 0. Runs on several threads; callable from any thread.
     [[nodiscard]] static std::vector<std::uint32_t> rank(std::span<const std::string_view> names);
 
-    /// The nodes of `scan` with their names, walked on the calling thread (the GUI thread,
-    /// which owns the tree); the names point into the tree and live as long as it does.
+    /// The nodes of `scan` with their names; the names point into the tree and live as long
+    /// as it does. Reads only names and child lists, which a published scan never changes,
+    /// so a worker holding the scan may call it while the GUI thread marks deletions.
     struct Names {
         std::vector<const FileNode*> nodes;
         std::vector<std::string_view> names;
@@ -38,8 +39,8 @@ public:
     /// Ranks the names taken by `namesOf`; reads the names' bytes and no node.
     [[nodiscard]] static NameRanks ofNames(const Names& names);
 
-    /// Takes the names of `scan` on the GUI thread, ranks them on the worker pool and hands
-    /// the ranks to `done` on the GUI thread, unless `context` has gone by then.
+    /// Takes the names of `scan` and ranks them on the worker pool, and hands the ranks to
+    /// `done` on the GUI thread, unless `context` has gone by then.
     static void rankInBackground(QObject* context, std::shared_ptr<const ScanResult> scan,
                                  std::function<void(std::shared_ptr<const NameRanks>)> done);
 

@@ -67,8 +67,10 @@ class CompositionCardTest : public QObject {
 
 private slots:
     void sharesFollowWhatWasScannedAndTheVolume() {
-        const VolumeInfo volume{"Disk", 500 * gb, 120 * gb, 120 * gb};
-        const VolumeInfo smallVolume{"Disk", 5 * gb, 2 * gb, 2 * gb};
+        const VolumeInfo volume{"Disk", 500 * gb, 120 * gb, 120 * gb, 380 * gb};
+        const VolumeInfo smallVolume{"Disk", 5 * gb, 2 * gb, 2 * gb, 3 * gb};
+        // 20 GB kept for the administrator: neither used nor available to the user.
+        const VolumeInfo keptVolume{"Disk", 500 * gb, 100 * gb, 100 * gb, 380 * gb};
         struct Case {
             const char* what;
             ScanTarget target;
@@ -79,6 +81,7 @@ private slots:
         const std::vector<Case> cases = {
             {"home folder", ScanTarget::home(), volume, 0, 4 * gb},
             {"whole disk", ScanTarget::wholeDisk(), volume, 376 * gb, 500 * gb},
+            {"whole disk, blocks kept", ScanTarget::wholeDisk(), keptVolume, 376 * gb, 500 * gb},
             {"whole disk, used not above scanned", ScanTarget::wholeDisk(), smallVolume, 0, 5 * gb},
             {"whole disk without the volume", ScanTarget::wholeDisk(), std::nullopt, 0, 4 * gb},
         };
@@ -117,7 +120,7 @@ private slots:
 
     void legendPercentagesAreSharesOfTheTotalWithTheSystemShare() {
         ShellFixture f;
-        f.fixture.volume = VolumeInfo{"Disk", 500 * gb, 492 * gb, 492 * gb};
+        f.fixture.volume = VolumeInfo{"Disk", 500 * gb, 492 * gb, 492 * gb, 8 * gb};
         Subject t(f);
         test::AppStateAccess(t.state).setScan(mixedScan(f.fixture.locations.home),
                                               ScanTarget::wholeDisk());
@@ -146,7 +149,7 @@ private slots:
 
     void hoverHighlightsTheRowUnderThePointer() {
         ShellFixture f;
-        f.fixture.volume = VolumeInfo{"Disk", 500 * gb, 120 * gb, 120 * gb};
+        f.fixture.volume = VolumeInfo{"Disk", 500 * gb, 120 * gb, 120 * gb, 380 * gb};
         Subject t(f);
         test::AppStateAccess(t.state).setScan(mixedScan(f.fixture.locations.home),
                                               ScanTarget::wholeDisk());

@@ -102,8 +102,8 @@ private slots:
         QVERIFY(preview.item().has_value());
         QCOMPARE(preview.item()->path, home.file->path());
         action(menu, "deleteAction")->trigger();
-        // The package's verdict reads the disk, so the plan opens once it is computed.
-        QTRY_VERIFY(f.state->plan().has_value());
+        // The package's verdict reads the disk, so the plan is finished on the pool.
+        QTRY_VERIFY(f.state->plan() && !f.state->plan()->loading);
         QCOMPARE(f.state->plan()->title, "Delete Items");
         const auto& items = f.state->plan()->items;
         QCOMPARE(items.size(), 3U);

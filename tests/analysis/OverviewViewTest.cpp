@@ -129,17 +129,26 @@ private slots:
         }
         QVERIFY(p.tile("scannedTile")->isVisible());
 
-        test::AppStateAccess(p.state).setVolume(VolumeInfo{"Disk", 500 * gb, 120 * gb, 150 * gb});
+        // Used as the volume counts it: 20 GB kept for the administrator are neither used
+        // nor free. A system that purges nothing has no purgeable tile.
+        test::AppStateAccess(p.state).setVolume(
+            VolumeInfo{"Disk", 500 * gb, 100 * gb, 100 * gb, 380 * gb});
         QVERIFY(p.tile("usedTile")->isVisible());
         QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("380 GB"));
         QCOMPARE(p.tile("usedTile")->caption(), std::optional(QStringLiteral("of 500 GB · 76%")));
-        QCOMPARE(p.tile("freeTile")->value(), QStringLiteral("120 GB"));
+        QCOMPARE(p.tile("freeTile")->value(), QStringLiteral("100 GB"));
+        QVERIFY(!p.tile("purgeableTile")->isVisible());
+
+        test::AppStateAccess(p.state).setVolume(
+            VolumeInfo{"Disk", 500 * gb, 120 * gb, 150 * gb, 380 * gb});
+        QVERIFY(p.tile("purgeableTile")->isVisible());
         QCOMPARE(p.tile("purgeableTile")->value(), QStringLiteral("30 GB"));
 
         // A volume whose figures contradict each other.
-        test::AppStateAccess(p.state).setVolume(VolumeInfo{"Disk", 100 * gb, 120 * gb, 110 * gb});
+        test::AppStateAccess(p.state).setVolume(
+            VolumeInfo{"Disk", 100 * gb, 120 * gb, 110 * gb, -20 * gb});
         QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("Zero KB"));
-        QCOMPARE(p.tile("purgeableTile")->value(), QStringLiteral("Zero KB"));
+        QVERIFY(!p.tile("purgeableTile")->isVisible());
     }
 
     void theBannerSitsBetweenTheHeaderAndTheTilesWhileAccessIsMissing() {

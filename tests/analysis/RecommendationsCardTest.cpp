@@ -35,8 +35,7 @@ JunkFinding finding(const char* rule, std::int64_t size, int items = 1) {
 struct FakeSearch {
     void install(AppServices& services, std::vector<JunkFinding> findings) {
         services.scanJunk = [pass = gate.pass(), runs = runs,
-                             findings](std::span<const JunkRule>, const Locations&, const Clock&,
-                                       const JunkScan::AccessProbe&) {
+                             findings](std::span<const JunkRule>, const Locations&, const Clock&) {
             ++*runs;
             pass();
             return findings;
@@ -126,17 +125,17 @@ private slots:
     void aLongDetailMakesItsRowTaller() {
         ShellFixture f;
         AppState& state = f.makeState();
-        test::AppStateAccess(state).setJunk({finding("ios-backups", 2'000'000'000, 12)});
+        test::AppStateAccess(state).setJunk({finding("old-installers", 2'000'000'000, 12)});
         auto* card = f.show(new Recommendations(state), {900, 600});
         QTRY_COMPARE(card->rows().size(), std::size_t{1});
-        RowButton* backups = card->rows().front();
-        auto* detail = backups->findChild<WrappingLabel*>(QStringLiteral("detail"));
-        QTRY_VERIFY(backups->height() > 0);
-        const int wide = backups->height();
+        RowButton* installers = card->rows().front();
+        auto* detail = installers->findChild<WrappingLabel*>(QStringLiteral("detail"));
+        QTRY_VERIFY(installers->height() > 0);
+        const int wide = installers->height();
 
         f.window->resize(260, 600);
         card->resize(260, 600);
-        QTRY_VERIFY(backups->height() > wide);
+        QTRY_VERIFY(installers->height() > wide);
         QVERIFY(detail->height() >= detail->heightForWidth(detail->width()));
         QVERIFY(detail->heightForWidth(detail->width()) > QFontMetrics(detail->font()).height());
     }

@@ -7,8 +7,12 @@
 #include "widgets/ElidedLabel.hpp"
 
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVariantAnimation>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace dorvale {
 
@@ -56,6 +60,33 @@ private slots:
                                      FileKind::Image, FileKind::Audio, FileKind::DiskImage,
                                      FileKind::Code, FileKind::Application, FileKind::Other}));
         QCOMPARE(view->tiles().back()->countText(), "0 files");
+    }
+
+    // Where the page is too narrow for every tile, the row shows its scroll bar below the
+    // tiles; where every tile fits, no bar shows.
+    void theTilesShowAScrollBarWhereTheyDoNotFit() {
+        for (const int width : {520, 1100, 2200}) {
+            AnalysisFixture f;
+            const Scan scan(f);
+            auto* view = f.show(new TypesView(*f.state, scan.scan, {}), {width, 700});
+            auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("kindTileScroll"));
+            const QScrollBar* bar = scroll->horizontalScrollBar();
+            const QWidget* viewport = scroll->viewport();
+            const std::vector<KindTile*> tiles = view->tiles();
+            const auto allShown = [&] {
+                return std::all_of(tiles.begin(), tiles.end(), [viewport](const KindTile* tile) {
+                    return viewport->rect().contains(
+                        QRect(tile->mapTo(viewport, QPoint()), tile->size()));
+                });
+            };
+            QTRY_COMPARE(bar->isVisible(), width < 1800);
+            QCOMPARE(allShown(), width >= 1800);
+            QCOMPARE(viewport->height(), scroll->widget()->sizeHint().height());
+            if (bar->isVisible()) {
+                QCOMPARE(bar->mapTo(scroll, QPoint()).y(), viewport->geometry().bottom() + 1);
+                QCOMPARE(scroll->height(), viewport->height() + bar->height());
+            }
+        }
     }
 
     void theNoteCountsTheSmallFilesUnderTheDefaultFilterOnly() {

@@ -130,8 +130,7 @@ private slots:
                 InstalledApp{.path = isFirst ? "/Applications/First.app" : "/Second.app"}};
         };
         f.services.scanJunk = [calls, first = first.pass(), second = second.pass()](
-                                  std::span<const JunkRule> rules, const Locations&, const Clock&,
-                                  const JunkScan::AccessProbe&) {
+                                  std::span<const JunkRule> rules, const Locations&, const Clock&) {
             const bool isFirst = (*calls)++ == 2;
             (isFirst ? first : second)();
             return std::vector<JunkFinding>(isFirst ? 1 : 2, JunkFinding{rules.front(), {}});
@@ -189,9 +188,9 @@ private slots:
 
     void theSmartCleanCleansWithItsToastBeforeItsReport() {
         OperationsFixture f;
-        const std::string cache =
-            f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob.cache", 40'960);
-        const std::string log = f.fixture.tree.allocatedFile("Users/a/Library/Logs/old.log", 4'096);
+        const std::string cache = f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 40'960);
+        const std::string log =
+            f.fixture.tree.allocatedFile("Users/a/.local/state/app/log/old.log.1", 4'096);
         AppState state(f.services);
         state.setSmartSelection({"user-caches"});
         QSignalSpy review(&state, &AppState::smartPhaseChanged);
@@ -225,7 +224,7 @@ private slots:
 
     void theStagesStayOnScreenForTheirFloors() {
         OperationsFixture f;
-        f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob.cache", 4'096);
+        f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 4'096);
         f.services.delays.smartScanFloor = 1h;
         {
             AppState state(f.services);
@@ -251,17 +250,16 @@ private slots:
 
     void aSecondStartWhileScanningOrCleaningOnlyShowsTheSection() {
         OperationsFixture f;
-        f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob.cache", 4'096);
+        f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 4'096);
         Gate scan;
         f.services.scanJunk = [pass = scan.pass()](std::span<const JunkRule> rules,
-                                                   const Locations& locations, const Clock& clock,
-                                                   const JunkScan::AccessProbe& probe) {
+                                                   const Locations& locations, const Clock& clock) {
             pass();
-            return JunkScan::scanRules(rules, locations, clock, probe);
+            return JunkScan::scanRules(rules, locations, clock);
         };
         AppState state(f.services);
-        test::AppStateAccess(state).setJunk(JunkScan::scanRules(
-            JunkRule::all(), f.fixture.locations, f.fixture.clock, f.services.hasFullDiskAccess));
+        test::AppStateAccess(state).setJunk(
+            JunkScan::scanRules(JunkRule::all(), f.fixture.locations, f.fixture.clock));
         QCOMPARE(state.junk().size(), std::size_t{1});
 
         // While scanning: another start only shows the section, and nothing is cleaned.
@@ -293,7 +291,7 @@ private slots:
 
     void aCleanWithNothingSelectedChangesNothing() {
         OperationsFixture f;
-        f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob.cache", 4'096);
+        f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 4'096);
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
@@ -454,7 +452,7 @@ private slots:
     // The tools' marks are read on a worker; the answer comes back to the GUI thread.
     void developerArtefactsComeFromTheScanAndTheJunk() {
         OperationsFixture f;
-        f.fixture.tree.allocatedFile("Users/a/Library/Developer/Xcode/DerivedData/App-1/x", 4'096);
+        f.fixture.tree.allocatedFile("Users/a/.npm/_cacache/content-v2/x", 4'096);
         f.fixture.tree.file("Users/a/code/package.json", "{}");
         AppState state(f.services);
         test::TreeBuilder builder(f.fixture.tree.path("Users/a/code"));
@@ -474,7 +472,7 @@ private slots:
         QVERIFY(items.empty());
         QTRY_COMPARE(items.size(), std::size_t{2});
         QCOMPARE(items[0].path, f.fixture.tree.path("Users/a/code/node_modules"));
-        QCOMPARE(items[1].title, std::string("Xcode · DerivedData · App-1"));
+        QCOMPARE(items[1].title, std::string("npm cache · content-v2"));
     }
 };
 

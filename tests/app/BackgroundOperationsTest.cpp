@@ -49,8 +49,7 @@ struct BackgroundFixture {
 
 // A junk scan that hands back the findings a test sets, whatever the rules.
 JunkScanFunction fixedFindings(std::vector<JunkFinding> findings) {
-    return [findings](std::span<const JunkRule>, const Locations&, const Clock&,
-                      const JunkScan::AccessProbe&) {
+    return [findings](std::span<const JunkRule>, const Locations&, const Clock&) {
         return findings;
     };
 }
@@ -101,7 +100,7 @@ private slots:
             BackgroundFixture f;
             Gate held;
             f.services.scanJunk = [pass = held.pass()](std::span<const JunkRule>, const Locations&,
-                                                       const Clock&, const JunkScan::AccessProbe&) {
+                                                       const Clock&) {
                 pass();
                 return std::vector<JunkFinding>();
             };
@@ -175,24 +174,21 @@ private slots:
         auto scanned = std::make_shared<std::vector<std::string>>();
         auto mutex = std::make_shared<std::mutex>();
         f.services.scanJunk = [scanned, mutex](std::span<const JunkRule> rules,
-                                               const Locations& locations, const Clock& clock,
-                                               const JunkScan::AccessProbe& probe) {
+                                               const Locations& locations, const Clock& clock) {
             {
                 const std::lock_guard lock(*mutex);
                 for (const JunkRule& rule : rules) {
                     scanned->push_back(rule.id);
                 }
             }
-            return JunkScan::scanRules(rules, locations, clock, probe);
+            return JunkScan::scanRules(rules, locations, clock);
         };
         auto& tree = f.fixture.tree;
-        const std::string cache =
-            tree.allocatedFile("Users/a/Library/Caches/big.cache", 60'000'256);
-        const std::string log = tree.allocatedFile("Users/a/Library/Logs/app.log", 4'096);
+        const std::string cache = tree.allocatedFile("Users/a/.cache/big.cache", 60'000'256);
+        const std::string log = tree.allocatedFile("Users/a/.local/state/app/log/app.log.1", 4'096);
         const std::string trashed = tree.allocatedFile("Users/a/.local/share/Trash/files/x", 4'096);
         const std::string cached = tree.allocatedFile("Users/a/.cache/pip/wheel", 4'096);
-        const std::string archive =
-            tree.allocatedFile("Users/a/Library/Developer/Xcode/Archives/a", 4'096);
+        const std::string gradle = tree.allocatedFile("Users/a/.gradle/caches/a", 4'096);
         f.fixture.settings.setText(SettingsKeys::cleanSchedule, "daily");
         AppState state(f.services);
         const std::vector<DeletionFailure> failures{DeletionFailure{.path = "/earlier"}};
@@ -201,7 +197,7 @@ private slots:
         f.startAndSettle(state);
 
         QVERIFY(!test::exists(cache) && !test::exists(log));
-        for (const std::string& kept : {trashed, cached, archive}) {
+        for (const std::string& kept : {trashed, cached, gradle}) {
             QVERIFY2(test::exists(kept), kept.c_str());
         }
         for (const std::string& id : *scanned) {
@@ -245,7 +241,7 @@ private slots:
         for (const NotificationCase& notification : cases) {
             BackgroundFixture f;
             const std::string blob =
-                f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob", notification.freed);
+                f.fixture.tree.allocatedFile("Users/a/.cache/blob", notification.freed);
             std::vector<JunkFinding> findings;
             if (notification.freed > 0) {
                 findings.push_back(cacheFinding(blob, notification.freed));
@@ -267,13 +263,11 @@ private slots:
 
     void oneAutomaticCleanRunsAtATime() {
         BackgroundFixture f;
-        const std::string blob =
-            f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob", 70'000'000);
+        const std::string blob = f.fixture.tree.allocatedFile("Users/a/.cache/blob", 70'000'000);
         const std::int64_t blobSize = test::allocated(blob);
         Gate held;
         f.services.scanJunk = [pass = held.pass(), found = cacheFinding(blob, 70'000'000)](
-                                  std::span<const JunkRule>, const Locations&, const Clock&,
-                                  const JunkScan::AccessProbe&) {
+                                  std::span<const JunkRule>, const Locations&, const Clock&) {
             pass();
             return std::vector<JunkFinding>{found};
         };
@@ -319,7 +313,7 @@ private slots:
 
     void aHomeFolderThatIsNotAbsoluteFindsNoJunk() {
         BackgroundFixture f;
-        const std::string blob = f.fixture.tree.allocatedFile("Users/a/Library/Caches/blob", 4'096);
+        const std::string blob = f.fixture.tree.allocatedFile("Users/a/.cache/blob", 4'096);
         f.services.locations.home = "Users/a";
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(QString::fromStdString(f.fixture.tree.root())));

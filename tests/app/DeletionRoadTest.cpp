@@ -1,22 +1,26 @@
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
 #include "app/RunInBackground.hpp"
+#include "platform/FileVersion.hpp"
 #include "platform/Paths.hpp"
 #include "support/FileChecks.hpp"
 #include "support/TreeBuilder.hpp"
 #include "support/TreeChecks.hpp"
 #include "support/app/AppFixture.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/app/Gate.hpp"
 #include "support/app/SignalRecorder.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,38 @@ std::shared_ptr<ScanResult> smallTree(const std::string& root) {
     builder.file(a, "g.pdf", 2'000, {.bucket = StorageBucket::Documents});
     builder.file(builder.root(), "h.mov", 4'000, {.bucket = StorageBucket::Video});
     return std::make_shared<ScanResult>(builder.finish());
+}
+
+// Files to move to the Trash, the third an application whose verdict asks which
+// applications run, where a test can hold the run.
+std::vector<DeletionRequest> heldRun(RoadFixture& f, int count) {
+    std::vector<DeletionRequest> requests;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Users/a/Projects/item" + std::to_string(i);
+        if (i == 2) {
+            f.fixture.tree.file(name + ".app/Contents/Info.plist",
+                                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                "<key>CFBundleIdentifier</key><string>com.example.Held</string>"
+                                "</dict></plist>");
+            requests.push_back(request(f.fixture.tree.path(name + ".app"), Removal::Trash));
+        } else {
+            requests.push_back(request(f.fixture.tree.file(name, "x"), Removal::Trash));
+        }
+    }
+    return requests;
+}
+
+template <typename Items>
+std::vector<std::string> originalPaths(const Items& items) {
+    std::vector<std::string> result;
+    for (const auto& item : items) {
+        if constexpr (requires { item.originalPath; }) {
+            result.push_back(item.originalPath);
+        } else {
+            result.push_back(item.path);
+        }
+    }
+    return result;
 }
 
 struct NestingCase {
@@ -484,10 +520,75 @@ private slots:
         QVERIFY(state.history().entries().front().restored);
 
         // A second Undo of the same toast finds it restored already.
-        QCOMPARE(state.restore(undo), 0);
+        QCOMPARE(state.restore(undo).restored, 0);
         QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
         QCOMPARE(state.toast()->detail, std::optional<QString>("The item was restored already."));
         QCOMPARE(contentsOf(file), bytes);
+    }
+
+    // A run records what it did as it goes: while it is held at its third item, the history
+    // file already lists the first two; at its end the run is one block in request order.
+    void aRunRecordsItsEntriesAsItGoes() {
+        RoadFixture f;
+        test::Gate gate;
+        f.fixture.workspace.holdRunning(gate.pass());
+        AppState state(f.services);
+        const std::vector<DeletionRequest> requests = heldRun(f, 4);
+        bool ended = false;
+        state.runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_COMPARE(gate.arrivals(), 1);
+        QTRY_COMPARE(DeletionHistory(state.history().fileLocation()).entries().size(),
+                     std::size_t{2});
+        gate.open();
+        QTRY_VERIFY(ended);
+        QCOMPARE(originalPaths(DeletionHistory(state.history().fileLocation()).entries()),
+                 originalPaths(requests));
+    }
+
+    // Quitting stops a run between two items: the item in hand is finished and everything
+    // the run did is recorded before the process may end; nothing after it is touched.
+    void quittingStopsARunBetweenItemsWithItsRecordComplete() {
+        RoadFixture f;
+        test::Gate gate;
+        f.fixture.workspace.holdRunning(gate.pass());
+        AppState state(f.services);
+        const std::vector<DeletionRequest> requests = heldRun(f, 5);
+        state.runDeletion(requests, false);
+        QTRY_COMPARE(gate.arrivals(), 1);
+        QTimer::singleShot(0, &state, [&gate] { gate.open(); });
+        state.prepareToQuit();
+
+        const std::vector<HistoryEntry> recorded =
+            DeletionHistory(state.history().fileLocation()).entries();
+        QCOMPARE(originalPaths(recorded), originalPaths(std::vector<DeletionRequest>(
+                                              requests.begin(), requests.begin() + 3)));
+        for (const HistoryEntry& entry : recorded) {
+            QVERIFY(exists(*entry.trashPath));
+        }
+        QVERIFY(exists(requests[3].path) && exists(requests[4].path));
+    }
+
+    // Restoring many items rewrites the history once, not once per item.
+    void anUndoOfManyItemsSavesTheHistoryOnce() {
+        RoadFixture f;
+        int writes = 0;
+        f.services.writeHistory = [&writes](std::string_view path, std::string_view contents) {
+            ++writes;
+            return writeFileAtomically(path, contents);
+        };
+        AppState state(f.services);
+        std::vector<DeletionRequest> requests;
+        for (int i = 0; i < 50; ++i) {
+            requests.push_back(
+                request(f.fixture.tree.file("Users/a/Projects/many/" + std::to_string(i), "x"),
+                        Removal::Trash));
+        }
+        f.run(state, requests);
+        const std::vector<HistoryEntry> undo = state.toast()->undoable;
+        QCOMPARE(undo.size(), std::size_t{50});
+        writes = 0;
+        QCOMPARE(state.restore(undo).restored, 50);
+        QCOMPARE(writes, 1);
     }
 
     // A restore from the history's own page says nothing in a toast, but the history and the
@@ -501,7 +602,9 @@ private slots:
         QSignalSpy history(&state, &AppState::historyChanged);
         QSignalSpy volume(&state, &AppState::volumeChanged);
 
-        QCOMPARE(state.restore(state.history().entries(), AppState::RestoreFeedback::Silent), 1);
+        QCOMPARE(
+            state.restore(state.history().entries(), AppState::RestoreFeedback::Silent).restored,
+            1);
         QVERIFY(exists(file));
         QCOMPARE(state.toast(), shown);
         QVERIFY(state.history().entries().front().restored);
@@ -574,8 +677,11 @@ private slots:
         QVERIFY(state.history().entries().empty());
 
         state.prepareToQuit();
-        QCOMPARE(state.history().entries().size(), std::size_t{1});
-        QVERIFY(state.history().entries().front().trashPath.has_value());
+        // The run stops at an item boundary: the item either went and is recorded, or was
+        // never started.
+        const bool gone = !exists(file);
+        QCOMPARE(state.history().entries().size(), std::size_t{gone ? 1u : 0u});
+        QVERIFY(!gone || state.history().entries().front().trashPath.has_value());
         state.prepareToQuit();
     }
 
@@ -591,10 +697,13 @@ private slots:
         state.uninstall(app);
 
         // The bundle's verdict reads its Info.plist and the running processes, so it is
-        // computed on the pool and the sheet opens once, with every verdict in place.
-        QVERIFY(!state.plan().has_value());
-        QTRY_VERIFY(state.plan().has_value());
-        QCOMPARE(planned.count(), 1);
+        // computed on the pool; the sheet opens at once on the loading plan, and the finished
+        // plan, with every verdict in place, takes its place under the same id.
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        const Uuid id = state.plan()->id;
+        QTRY_VERIFY(!state.plan()->loading);
+        QCOMPARE(planned.count(), 2);
+        QCOMPARE(state.plan()->id, id);
         QCOMPARE(state.plan()->title, QString("Uninstall Foo"));
         const std::vector<PlanItem>& items = state.plan()->items;
         QCOMPARE(paths(items), (std::vector<std::string>{bundle, caches}));
@@ -608,16 +717,134 @@ private slots:
         }
     }
 
-    void planRequestedWhileVerdictsAreComputedSupersedesThem() {
+    // A long plan opens at once, loading: nothing can be confirmed until its verdicts, made
+    // on the pool with the items inside another item left out, fill it in.
+    void aLongPlanOpensAtOnceAndFillsInFromThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        const std::string downloads = f.fixture.locations.home + "/Downloads";
+        std::vector<PlanCandidate> candidates;
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < AppState::largePlan; ++i) {
+            kept.push_back(downloads + "/file-" + std::to_string(i));
+            candidates.push_back({.path = kept.back(), .name = "file", .size = 1});
+        }
+        candidates.push_back({.path = downloads + "/file-7/inside", .name = "inside", .size = 1});
+        SignalRecorder recorder(state);
+        state.planDeletion("Delete Items", std::move(candidates));
+        QVERIFY(state.plan().has_value());
+        QVERIFY(state.plan()->loading);
+        QVERIFY(state.plan()->items.empty());
+        QCOMPARE(state.plan()->title, QString("Delete Items"));
+        const Uuid id = state.plan()->id;
+        state.performDeletion(*state.plan(), true);
+        QVERIFY(state.plan().has_value());
+
+        QTRY_VERIFY(!state.plan()->loading);
+        QCOMPARE(state.plan()->id, id);
+        QCOMPARE(paths(state.plan()->items), kept);
+        QCOMPARE(state.plan()->items[7].verdict, f.fixture.safety.verdict(kept[7]));
+        QVERIFY(workerPool().waitForDone(5'000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(recorder.emitted().count("planChanged"), 2);
+        QCOMPARE(recorder.emitted().count("toastChanged"), 0);
+    }
+
+    void aPlanClosedOrReplacedWhileLoadingStaysSo_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("closed") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void aPlanClosedOrReplacedWhileLoadingStaysSo() {
+        QFETCH(bool, replaced);
         RoadFixture f;
         AppState state(f.services);
         state.uninstall(InstalledApp{.path = f.fixture.tree.path("Users/a/Applications/Foo.app"),
                                      .name = "Foo"});
-        state.requestDeletion("Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
+        if (replaced) {
+            state.requestDeletion("Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
+        } else {
+            state.setPlan(std::nullopt);
+        }
 
         QVERIFY(workerPool().waitForDone(5'000));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(state.plan()->title, QString("Later"));
+        QCOMPARE(state.plan().has_value(), replaced);
+        if (replaced) {
+            QCOMPARE(state.plan()->title, QString("Later"));
+        }
+    }
+
+    void aLoadingPlanThatEndsWithNoItemsCloses() {
+        RoadFixture f;
+        AppState state(f.services);
+        state.planDeletion("Delete Items", [] { return std::vector<PlanCandidate>{}; });
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        QTRY_VERIFY(!state.plan().has_value());
+    }
+
+    // A long plan's requests are made on the pool; the run then goes as for any plan.
+    void aLongPlanIsCarriedOutFromThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        std::vector<PlanItem> items;
+        for (std::size_t i = 0; i <= AppState::largePlan; ++i) {
+            items.push_back(f.item(
+                f.fixture.tree.allocatedFile("Users/a/Downloads/f-" + std::to_string(i), 0), 0));
+        }
+        state.requestDeletion("Delete Items", items);
+        QSignalSpy toast(&state, &AppState::toastChanged);
+        state.performDeletion(*state.plan(), false);
+        QVERIFY(!state.plan().has_value());
+        QVERIFY(toast.wait(30'000));
+        QCOMPARE(state.history().entries().size(), items.size());
+        QVERIFY(!exists(items.front().path));
+        QVERIFY(!exists(items.back().path));
+    }
+
+    // A long plan of duplicate copies is made and carried out on the pool: each copy keeps the
+    // copy that stays and its own way of removal, and a kept copy changed after the plan was
+    // made still holds back every copy of its content.
+    void aLongPlanOfCopiesKeepsTheirCheckOnThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        const std::string kept = f.fixture.tree.file("Users/a/Documents/report.bin", "copies");
+        const KeptCopy stays{.path = kept, .version = *FileVersion::at(kept)};
+        std::vector<PlanCandidate> candidates;
+        for (std::size_t i = 0; i <= AppState::largePlan; ++i) {
+            const std::string copy =
+                f.fixture.tree.file("Users/a/Downloads/copy-" + std::to_string(i), "copies");
+            candidates.push_back({.path = copy,
+                                  .name = "copy",
+                                  .size = 6,
+                                  .removal = Removal::Trash,
+                                  .keptCopies = {stays}});
+        }
+        const std::string other = f.fixture.tree.file("Users/a/Downloads/other", "other");
+        candidates.push_back({.path = other, .name = "other", .size = 5});
+        state.planDeletion("Delete Duplicate Copies", candidates);
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        QTRY_VERIFY(state.plan() && !state.plan()->loading);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            QCOMPARE(state.plan()->items[i].keptCopies, candidates[i].keptCopies);
+            QCOMPARE(state.plan()->items[i].removal, candidates[i].removal);
+        }
+
+        f.fixture.tree.file("Users/a/Documents/report.bin", "edited!");
+        QSignalSpy toast(&state, &AppState::toastChanged);
+        state.performDeletion(*state.plan(), false);
+        QVERIFY(toast.wait(30'000));
+        for (const PlanCandidate& copy : std::span(candidates).first(candidates.size() - 1)) {
+            QVERIFY(exists(copy.path));
+        }
+        QCOMPARE(state.failures().size(), candidates.size() - 1);
+        QCOMPARE(state.failures().front().reason,
+                 std::string("“report.bin” changed since the search; search again."));
+        // The one item that keeps nothing goes, and in its own way: for good.
+        QVERIFY(!exists(other));
+        QCOMPARE(state.history().entries().size(), std::size_t{1});
+        QVERIFY(!state.history().entries().front().trashPath.has_value());
     }
 };
 

@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(state.volume(), f.fixture.volume);
     }
 
+    // A deletion that ends while a scan walks is applied to the scan's result before it is
+    // published: the walk may have met the files before they went.
+    void aDeletionEndingDuringAScanIsTakenOutOfItsResult() {
+        LatchedFixture f;
+        AppState state(f.services);
+        const std::string home = f.fixture.locations.home;
+        const std::string gone = f.fixture.tree.file("Users/a/Projects/gone.bin", "gone");
+        state.startScan(ScanTarget::folder(home));
+        QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
+        bool ended = false;
+        state.runDeletion({DeletionRequest{.path = gone,
+                                           .removal = Removal::Permanent,
+                                           .confirmedRisk = Risk::Review}},
+                          true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_VERIFY(ended);
+
+        test::TreeBuilder builder(home);
+        FileNode* projects = builder.folder(builder.root(), "Projects");
+        builder.file(projects, "gone.bin", 2'000'000);
+        builder.file(projects, "kept.bin", 1'000'000);
+        f.fixture.scans.releaseWithResult(home, builder.finish());
+        QTRY_VERIFY(state.scan() != nullptr);
+        const FileNode* folder = state.scan()->root->children()[0];
+        QCOMPARE(folder->size(), std::int64_t{1'000'000});
+        QVERIFY(folder->children()[0]->deleted());
+        QVERIFY(!folder->children()[1]->deleted());
+    }
+
     void aScanWithoutResultOnlyRefreshesTheVolume() {
         LatchedFixture f;
         AppState state(f.services);
@@ -243,6 +271,23 @@ private slots:
         QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
         QCOMPARE(f.fixture.scans.calls()[0].exclusions,
                  (Scanner::Exclusions{"/Users/a/A/cache", "/Users/a/B/x"}));
+    }
+
+    // A chosen folder given by a link (~/Videos -> /mnt/data/Videos) is walked where it is,
+    // and an exclusion written through the link still counts, so the tree's paths are those
+    // the deletion road acts on.
+    void aFolderGivenThroughALinkIsScannedWhereItIs() {
+        LatchedFixture f;
+        test::FixtureTree& tree = f.fixture.tree;
+        tree.allocatedFile("mnt/data/Videos/clip.mov", 1'048'576);
+        tree.symlink(tree.path("mnt/data/Videos"), "Users/a/Videos");
+        AppState state(f.services);
+        QVERIFY(state.setExcludedPaths({tree.path("Users/a/Videos/cache")}));
+        state.startScan(ScanTarget::folder(tree.path("Users/a/Videos")));
+        QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
+        QCOMPARE(f.fixture.scans.calls()[0].rootPath, tree.path("mnt/data/Videos"));
+        QCOMPARE(f.fixture.scans.calls()[0].exclusions,
+                 (Scanner::Exclusions{"/mnt/data/Videos/cache"}));
     }
 
     void quittingCancelsTheRunningScan() {

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(uninstall->isEnabled());
         QVERIFY(!find<WrappingLabel>(inspector, "quitHint")->isVisible());
         uninstall->click();
-        QTRY_VERIFY(f.state().plan());
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
         QCOMPARE(f.state().plan()->title, QStringLiteral("Uninstall Editor"));
         QCOMPARE(f.state().plan()->items.size(), std::size_t{3});
         QCOMPARE(f.state().plan()->items[1].name, std::string("Caches · com.example.editor"));

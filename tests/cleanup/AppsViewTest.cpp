@@ -8,6 +8,7 @@
 #include "support/qt/QtTests.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
+#include "widgets/EmptyState.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/ListRoles.hpp"
 #include "widgets/LoadingState.hpp"
@@ -213,7 +214,7 @@ private slots:
         QAction* uninstall = onRunning.findChild<QAction*>("uninstallAction");
         QVERIFY(uninstall->isEnabled());
         uninstall->trigger();
-        QTRY_VERIFY(f.state().plan());
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
         QCOMPARE(f.state().plan()->title, QStringLiteral("Uninstall Busy"));
         QCOMPARE(f.state().plan()->items.size(), std::size_t{2});
 
@@ -275,6 +276,55 @@ private slots:
         f.release();
         QTRY_VERIFY(refresh->isEnabled());
         QCOMPARE(f.appLoads(), 2);
+    }
+
+    // A load that finds nothing says where the listed applications come from; the first list
+    // replaces that.
+    void anEmptyInventorySaysWhereAppsComeFrom() {
+        CleanupPagesFixture f;
+        AppsView* view = f.show<AppsView>();
+        auto* empty = find<EmptyState>(view, "emptyState");
+        QTRY_VERIFY(empty->isVisible());
+        QVERIFY(!showsLoading(view));
+        QVERIFY(empty->message().contains(QStringLiteral("Flatpak apps, snaps and AppImages")));
+        QVERIFY(empty->message().contains(QStringLiteral("package manager")));
+
+        f.answerApps({app("Editor", 5'000'000)});
+        find<IconButton>(view, "refreshButton")->click();
+        QTRY_COMPARE(view->model().rowCount(), 1);
+        QVERIFY(!empty->isVisible());
+        QVERIFY(table(view)->isVisible());
+    }
+
+    // A package says how it came, as "App Store" does; an AppImage runs when its file is a
+    // running program, a Flatpak application when an instance of its id runs.
+    void packagesShowTheirSourceAndRunning() {
+        CleanupPagesFixture f;
+        const InstalledApp flatpak{.path = "/var/lib/flatpak/app/org.example.Editor/active",
+                                   .name = "Editor",
+                                   .bundleID = "org.example.Editor",
+                                   .version = "2.4",
+                                   .appSize = 2'000,
+                                   .packaging = AppPackaging::Flatpak,
+                                   .installation = "--system"};
+        const InstalledApp image{.path = "/Users/a/Applications/Tool.AppImage",
+                                 .name = "Tool",
+                                 .appSize = 1'000,
+                                 .packaging = AppPackaging::AppImage};
+        f.workspace().setRunning({"org.example.Editor"});
+        f.workspace().setRunningPrograms({image.path});
+        f.answerApps({flatpak, image});
+        AppsView* view = f.show<AppsView>();
+        QTRY_COMPARE(view->model().rowCount(), 2);
+        const AppsModel& model = view->model();
+        QCOMPARE(column(model, AppsModel::Name, DetailRole),
+                 (QStringList{"v2.4 · Flatpak", "AppImage"}));
+        QTRY_COMPARE(column(model, AppsModel::Name, Qt::ToolTipRole),
+                     (QStringList{"Running", "Running"}));
+        f.workspace().setRunningPrograms({});
+        view->running().refresh();
+        QTRY_COMPARE(column(model, AppsModel::Name, Qt::ToolTipRole),
+                     (QStringList{"Running", QString()}));
     }
 };
 

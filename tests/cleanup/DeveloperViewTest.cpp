@@ -76,7 +76,7 @@ private slots:
     // artefact folders above 20 MB on disk and takes the note away.
     void junkRowsWithoutAScanThenTheTreesFolders() {
         CleanupPagesFixture f;
-        f.junk.answer({test::ChosenJunk::finding(f.locations(), "xcode-derived", 2, 5 * MB),
+        f.junk.answer({test::ChosenJunk::finding(f.locations(), "npm-cache", 2, 5 * MB),
                        test::ChosenJunk::finding(f.locations(), "user-caches", 3, MB)});
         auto* view = f.show<DeveloperView>();
         auto* note = find<QWidget>(view, "scanNote");
@@ -84,14 +84,12 @@ private slots:
         QTRY_COMPARE(view->model().rowCount(), 2);
         QAbstractItemModelTester tester(find<QTableView>(view, "developerTable")->model(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        QCOMPARE(titles(view->model()),
-                 (QStringList{"Xcode · DerivedData · item-0", "Xcode · DerivedData · item-1"}));
+        QCOMPARE(titles(view->model()), (QStringList{"npm cache · item-0", "npm cache · item-1"}));
 
         test::AppStateAccess(f.state()).setScan(projects(f), ScanTarget::home());
         QVERIFY(!note->isVisible());
-        QTRY_COMPARE(titles(view->model()),
-                     (QStringList{"web / node_modules", "Xcode · DerivedData · item-0",
-                                  "Xcode · DerivedData · item-1"}));
+        QTRY_COMPARE(titles(view->model()), (QStringList{"web / node_modules", "npm cache · item-0",
+                                                         "npm cache · item-1"}));
         QCOMPARE(view->model().index(0, DevItemsModel::Item).data(DetailRole).toString(),
                  QStringLiteral("~/web/node_modules"));
         QCOMPARE(view->model().index(0, DevItemsModel::WhatItIs).data().toString(),
@@ -102,7 +100,10 @@ private slots:
     // each item keeps its own way of removal.
     void planFollowsTheShownOrderAndEachRemoval() {
         CleanupPagesFixture f;
-        f.junk.answer({test::ChosenJunk::finding(f.locations(), "xcode-archives", 1, 8 * MB)});
+        // A developer rule whose items go to the Trash.
+        JunkFinding kept = test::ChosenJunk::finding(f.locations(), "gradle-cache", 1, 8 * MB);
+        kept.rule.removal = Removal::Trash;
+        f.junk.answer({kept});
         auto* view = f.show<DeveloperView>();
         test::AppStateAccess(f.state()).setScan(projects(f), ScanTarget::home());
         QTRY_COMPARE(view->model().rowCount(), 2);
@@ -112,14 +113,14 @@ private slots:
         QCOMPARE(bar->count(), 2);
         table->horizontalHeader()->setSortIndicator(DevItemsModel::Size, Qt::AscendingOrder);
         QCOMPARE(titles(view->model()),
-                 (QStringList{"Xcode · Archives · item-0", "web / node_modules"}));
+                 (QStringList{"Gradle cache · item-0", "web / node_modules"}));
         QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
         find<QPushButton>(bar, "selectionAction")->click();
-        QTRY_VERIFY(f.state().plan());
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
         const DeletionPlan& plan = *f.state().plan();
         QCOMPARE(plan.title, QStringLiteral("Clean Developer Artifacts"));
         QCOMPARE(plan.items.size(), std::size_t{2});
-        QCOMPARE(plan.items[0].name, std::string("Xcode · Archives · item-0"));
+        QCOMPARE(plan.items[0].name, std::string("Gradle cache · item-0"));
         QCOMPARE(plan.items[0].removal, Removal::Trash);
         QCOMPARE(plan.items[1].name, std::string("web / node_modules"));
         QCOMPARE(plan.items[1].removal, Removal::Permanent);

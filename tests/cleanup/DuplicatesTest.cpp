@@ -202,7 +202,7 @@ private slots:
 
         QTest::mouseClick(find<QPushButton>(copies.view, "selectAllCopiesButton"), Qt::LeftButton);
         selectionBar(copies.view)->actionRequested();
-        QTRY_VERIFY(copies.shell.state->plan().has_value());
+        QTRY_VERIFY(copies.shell.state->plan() && !copies.shell.state->plan()->loading);
         QStringList kept;
         for (const PlanItem& item : copies.shell.state->plan()->items) {
             QCOMPARE(item.keptCopies.size(), std::size_t{1});
@@ -226,7 +226,7 @@ private slots:
         RealCopies copies(".npm/_cacache/report.bin");
         QTest::mouseClick(find<QPushButton>(copies.view, "selectAllCopiesButton"), Qt::LeftButton);
         selectionBar(copies.view)->actionRequested();
-        QTRY_VERIFY(copies.shell.state->plan().has_value());
+        QTRY_VERIFY(copies.shell.state->plan() && !copies.shell.state->plan()->loading);
         const DeletionPlan plan = *copies.shell.state->plan();
         QCOMPARE(plan.items.size(), std::size_t{2});
 

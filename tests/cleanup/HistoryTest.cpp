@@ -2,6 +2,7 @@
 #include "cleanup/FailuresCard.hpp"
 #include "cleanup/HistoryModel.hpp"
 #include "cleanup/HistoryView.hpp"
+#include "cleanup/SymbolNote.hpp"
 #include "platform/Formatters.hpp"
 #include "style/Theme.hpp"
 #include "support/FileChecks.hpp"
@@ -70,6 +71,10 @@ QPushButton* clearButton(const HistoryView* view) {
     return view->findChild<QPushButton*>(QStringLiteral("clearHistoryButton"));
 }
 
+SymbolNote* note(const HistoryView* view, const char* name) {
+    return view->findChild<SymbolNote*>(QLatin1String(name));
+}
+
 } // namespace
 
 class HistoryTest : public QObject {
@@ -85,7 +90,7 @@ private slots:
     }
 
     // Only an entry still in the Trash, whose original place is free, offers a restore; a
-    // forced restore of one whose place is taken leaves both items as they are.
+    // forced restore of one whose place is taken leaves both items as they are and says why.
     void entriesOfferARestoreOnlyWhenItCanWork() {
         HistoryFixture f;
         HistoryView* view = f.show();
@@ -102,6 +107,9 @@ private slots:
         const int emptiedRow = rowOf(view, "emptied.txt");
         std::filesystem::remove(*view->model().rowAt(emptiedRow).trashPath);
         f.file("occupied.txt", "new");
+        // The page looks at the Trash again each time it is shown.
+        view->hide();
+        view->show();
 
         const struct {
             const char* name;
@@ -131,6 +139,42 @@ private slots:
         QCOMPARE(contentsOf(inTrash), std::string("old"));
         QVERIFY(!view->model().rowAt(rowOf(view, "occupied.txt")).restored);
         QVERIFY(!f.state().toast().has_value());
+        SymbolNote* why = note(view, "historyRestoreFailure");
+        QVERIFY(why->isVisible());
+        QCOMPARE(why->text(), QString("“occupied.txt” wasn’t restored. Something now stands at the "
+                                      "item’s original place, so it stays in the Trash."));
+        QCOMPARE(why->accessibleName(), why->text());
+
+        view->restoreRow(rowOf(view, "trashed.txt"));
+        QVERIFY(!why->isVisible());
+    }
+
+    // A history that cannot be written says so on the page, with the reason, until a write
+    // succeeds; what it holds is kept meanwhile.
+    void aFailedSaveIsShownUntilAWriteSucceeds() {
+        HistoryFixture f;
+        bool refuse = false;
+        f.shell.services.writeHistory = [&refuse](std::string_view path,
+                                                  std::string_view contents) {
+            return refuse ? Result<void>(FileError{.code = ENOSPC,
+                                                   .operation = FileOperation::Write,
+                                                   .path = std::string(path)})
+                          : writeFileAtomically(path, contents);
+        };
+        HistoryView* view = f.show();
+        SymbolNote* failure = note(view, "historySaveFailure");
+        QVERIFY(!failure->isVisible());
+        refuse = true;
+        f.remove({{f.file("kept.txt", "kept"), Removal::Trash}});
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->text(),
+                 QString("Deletion history couldn't be saved: No space left on device"));
+        QCOMPARE(view->model().rowCount(), 1);
+
+        refuse = false;
+        f.remove({});
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(view->model().rowCount(), 1);
     }
 
     void theFailuresCardShowsTheFirstEight() {
@@ -198,11 +242,12 @@ private slots:
         HistoryModel model(f.shell.fixture.locations);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        model.setRows({HistoryEntry{.originalPath = "/a/b"}, HistoryEntry{.originalPath = "/a/c"}});
+        model.setEntries(
+            {HistoryEntry{.originalPath = "/a/b"}, HistoryEntry{.originalPath = "/a/c"}});
         model.sort(HistoryModel::Date, Qt::DescendingOrder);
         QCOMPARE(model.sortColumn(), -1);
         QCOMPARE(model.rowAt(0).originalPath, std::string("/a/b"));
-        model.setRows({});
+        model.setEntries({});
     }
 };
 

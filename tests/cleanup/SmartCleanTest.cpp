@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -164,6 +165,36 @@ private slots:
                 QCOMPARE(textOf(view, "freeSpaceSentence"),
                          QStringLiteral("You have 120 GB free of 500 GB. Dorvale only looks for "
                                         "files that macOS and your apps can recreate."));
+            }
+        }
+    }
+
+    // The three reassurances go onto more lines where they do not fit side by side, also in
+    // a desktop's larger font: none is cut short, and none covers another.
+    void thePromisesWrapRatherThanBeCut() {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        for (const qreal scale : {1.0, 1.4}) {
+            QFont font = before;
+            font.setPointSizeF(before.pointSizeF() * scale);
+            QApplication::setFont(font);
+            for (const int width : {560, 900, 1500}) {
+                SmartCleanFixture f;
+                SmartCleanView* view = f.show({width, 900});
+                const QList<Promise*> promises = view->findChildren<Promise*>();
+                QCOMPARE(promises.size(), 3);
+                QList<QRect> areas;
+                for (const Promise* promise : promises) {
+                    const QString where =
+                        QStringLiteral("%1 at %2").arg(promise->title()).arg(width);
+                    QVERIFY2(!promise->findChild<ElidedLabel*>()->isElided(), qPrintable(where));
+                    const QRect area(promise->mapTo(view, QPoint()), promise->size());
+                    QVERIFY2(view->rect().contains(area), qPrintable(where));
+                    for (const QRect& other : areas) {
+                        QVERIFY2(!other.intersects(area), qPrintable(where));
+                    }
+                    areas << area;
+                }
             }
         }
     }

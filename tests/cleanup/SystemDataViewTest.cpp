@@ -39,9 +39,8 @@ struct SystemDataFixture {
     }
     // The size of a piece measured on disk, as if no scan knew it.
     std::int64_t measuredOnDisk(std::string_view id) const {
-        for (const SystemDataPart& part : SystemDataPart::measure(
-                 shell.fixture.locations,
-                 std::vector<std::optional<std::int64_t>>(SystemDataPart::catalogue().size()))) {
+        for (const SystemDataPart& part :
+             SystemDataPart::measure(shell.fixture.locations, ScannedPlaces{})) {
             if (part.id == id) {
                 return part.size;
             }
@@ -95,16 +94,16 @@ class SystemDataViewTest : public QObject {
 private slots:
     void piecesTheScanHoldsTakeTheScansSize() {
         SystemDataFixture data;
-        data.tree().allocatedFile("private/var/log/system.log", 8192);
-        data.tree().allocatedFile("Library/Caches/shared.db", 4096);
+        data.tree().allocatedFile("var/log/system.log", 8192);
+        data.tree().allocatedFile("var/cache/shared.db", 4096);
         const std::int64_t logsOnDisk = data.measuredOnDisk("logs");
         const std::int64_t cachesOnDisk = data.measuredOnDisk("caches");
 
         // A scan of the whole data volume: its root stands for "/".
         test::TreeBuilder disk(data.shell.fixture.locations.dataVolume);
-        FileNode* var = disk.folder(disk.folder(disk.root(), "private"), "var");
+        FileNode* var = disk.folder(disk.root(), "var");
         disk.file(disk.folder(var, "log"), "system.log", 7'000'000);
-        FileNode* caches = disk.folder(disk.folder(disk.root(), "Library"), "Caches");
+        FileNode* caches = disk.folder(var, "cache");
         disk.file(caches, "shared.db", 3'000'000);
         auto scan = std::make_shared<ScanResult>(disk.finish());
         // A piece deleted through the program since the scan is measured on disk again.
@@ -127,8 +126,8 @@ private slots:
 
     void barsAreSharesOfTheLargestPiece() {
         SystemDataFixture data;
-        data.tree().allocatedFile("private/var/log/a.log", 400'000);
-        data.tree().allocatedFile("Library/Caches/b.db", 40'000);
+        data.tree().allocatedFile("var/log/a.log", 400'000);
+        data.tree().allocatedFile("var/cache/b.db", 40'000);
         SystemDataView* view = data.show();
         waitForLoad(*view);
 
@@ -140,6 +139,8 @@ private slots:
                      double(view->parts()[1].size) / double(view->parts()[0].size)) < 0.001);
     }
 
+    // Purgeable space never shows negative: a system that purges nothing, as this one, shows no
+    // purgeable tile at all.
     void withNothingMeasuredTheCardsStayEmptyAndPurgeableNeverNegative() {
         SystemDataFixture data;
         test::AppStateAccess(*data.shell.state)
@@ -150,9 +151,12 @@ private slots:
         QVERIFY(shownParts(*view).isEmpty());
         QVERIFY(view->findChildren<UsageBar*>().isEmpty());
         QVERIFY(!shown(*view, "measuringIndicator"));
-        QCOMPARE(tileValue(*view, "purgeableTile"), byteText(0));
+        QVERIFY(!shown(*view, "purgeableTile"));
         QCOMPARE(tileValue(*view, "measuredTile"), byteText(0));
         QCOMPARE(tileValue(*view, "snapshotsTile"), QStringLiteral("0"));
+        // Without snapshots the card says so in one line and explains nothing it cannot offer.
+        QVERIFY(shown(*view, "noSnapshotsText"));
+        QVERIFY(!shown(*view, "snapshotsNote"));
 
         // Without a volume the tiles go; the cards stay.
         test::AppStateAccess(*data.shell.state).setVolume(std::nullopt);
@@ -175,6 +179,7 @@ private slots:
         waitForLoad(*view);
 
         QVERIFY(!shown(*view, "noSnapshotsText"));
+        QVERIFY(shown(*view, "snapshotsNote"));
         QCOMPARE(
             shownSnapshots(*view),
             (QStringList{QString::fromStdString(shortDateTimeText(*view->snapshots().front().date)),

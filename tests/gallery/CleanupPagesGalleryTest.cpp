@@ -1,6 +1,8 @@
 #include "app/SettingsKeys.hpp"
 #include "cleanup/AppsView.hpp"
 #include "cleanup/CleanupPagesFixture.hpp"
+#include "cleanup/HistoryModel.hpp"
+#include "cleanup/HistoryView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"
@@ -10,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
+
+#include <tuple>
 
 namespace dorvale {
 
@@ -62,6 +66,35 @@ std::vector<InstalledApp> someApps(const CleanupPagesFixture& f) {
     for (int i = 0; i < 30; ++i) {
         add("Tool " + std::to_string(i), 1'000'000 * (i + 1), 500'000 * i, i * 10.0);
     }
+    // This desktop's own: a Flatpak application with its data in ~/.var/app, a snap and an
+    // AppImage, none with a last-used date.
+    const std::string id = "org.example.PhotoEditorWithAVeryLongApplicationIdentifier";
+    InstalledApp flatpak{.path = "/var/lib/flatpak/app/" + id + "/x86_64/stable/active",
+                         .name = "Photo Editor",
+                         .bundleID = id,
+                         .version = "2.10.36",
+                         .appSize = 1'400'000'000,
+                         .packaging = AppPackaging::Flatpak,
+                         .installation = "--system"};
+    for (const auto& [folder, label, size] : {std::tuple{"cache", "Cache", 700'000'000},
+                                              {"config", "Settings", 40'000},
+                                              {"data", "App Data", 90'000'000}}) {
+        flatpak.related.push_back(
+            {.path = f.home(".var/app/" + id + "/" + folder), .label = label, .size = size});
+    }
+    apps.push_back(std::move(flatpak));
+    apps.push_back(InstalledApp{
+        .path = "/snap/chat/42",
+        .name = "Chat",
+        .bundleID = "chat",
+        .version = "1.4",
+        .appSize = 300'000'000,
+        .related = {{.path = f.home("snap/chat"), .label = "App Data", .size = 60'000'000}},
+        .packaging = AppPackaging::Snap});
+    apps.push_back(InstalledApp{.path = f.home("Applications/Krita-5.2.2-x86_64.AppImage"),
+                                .name = "Krita",
+                                .appSize = 280'000'000,
+                                .packaging = AppPackaging::AppImage});
     return apps;
 }
 
@@ -75,6 +108,15 @@ std::vector<Leftover> someLeftovers(const CleanupPagesFixture& f) {
                      "and-on-until-it-cannot-fit.helper"
                    : "com.example.removed" + std::to_string(i);
         const std::string location = locations[i % 5];
+        if (i % 4 == 1) {
+            const std::string id = "org.example.Removed" + std::to_string(i);
+            leftovers.push_back({.path = f.home(".var/app/" + id),
+                                 .identifier = id,
+                                 .location = i % 8 == 1 ? "Flatpak App Data" : "Snap App Data",
+                                 .size = 900'000'000 / (i + 1),
+                                 .modified = now - i * 86'400.0});
+            continue;
+        }
         leftovers.push_back(
             {.path = f.home("Library/" + location + "/" + identifier),
              .identifier = identifier,
@@ -119,12 +161,20 @@ private slots:
     void apps_data() { sizes(); }
     void apps() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        {
+            CleanupPagesFixture nothing;
+            RootView* root = show(nothing, "apps", size, dark);
+            QTRY_VERIFY(!nothing.state().appsLoading());
+            picture(*root, "apps-empty-" + tag);
+        }
         CleanupPagesFixture f;
-        f.shell.fixture.workspace.setRunning({"com.example.0"});
+        f.shell.fixture.workspace.setRunning(
+            {"com.example.0", "org.example.PhotoEditorWithAVeryLongApplicationIdentifier"});
         f.answerApps(someApps(f));
         f.hold();
-        RootView* root = show(f, "apps", size);
+        RootView* root = show(f, "apps", size, dark);
         picture(*root, "apps-loading-" + tag);
         f.release();
         QTRY_VERIFY(!f.state().apps().empty());
@@ -135,15 +185,24 @@ private slots:
         view->setFilter({.query = QStringLiteral("nothing"), .hideApple = false});
         view->setSelection("/Applications/Browser.app");
         picture(*root, "apps-inspector-apple-filtered-" + tag);
+        view->setFilter({});
+        view->setSelection(f.state().apps().front().path);
+        for (const InstalledApp& app : f.state().apps()) {
+            if (app.packaging == AppPackaging::Flatpak) {
+                view->setSelection(app.path);
+            }
+        }
+        picture(*root, "apps-inspector-flatpak-" + tag);
     }
 
     void leftovers_data() { sizes(); }
     void leftovers() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         CleanupPagesFixture f;
         f.hold();
-        RootView* root = show(f, "leftovers", size);
+        RootView* root = show(f, "leftovers", size, dark);
         picture(*root, "leftovers-searching-" + tag);
         f.release();
         QTRY_VERIFY(!f.state().leftoversLoading());
@@ -163,12 +222,13 @@ private slots:
     void developer_data() { sizes(); }
     void developer() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         CleanupPagesFixture f;
-        f.junk.answer({test::ChosenJunk::finding(f.locations(), "xcode-derived", 12, 0),
+        f.junk.answer({test::ChosenJunk::finding(f.locations(), "gradle-cache", 12, 0),
                        test::ChosenJunk::finding(f.locations(), "npm-cache", 1, 2'000'000'000)});
         f.junk.hold();
-        RootView* root = show(f, "developer", size);
+        RootView* root = show(f, "developer", size, dark);
         picture(*root, "developer-empty-" + tag);
         f.junk.release();
         QTRY_VERIFY(!f.state().junk().empty());
@@ -180,11 +240,53 @@ private slots:
         picture(*root, "developer-" + tag);
     }
 
+    // The history with a line for a save that failed and one for an item that did not come
+    // back, long names among the entries.
+    void history_data() { sizes(); }
+    void history() {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        CleanupPagesFixture f;
+        bool refuse = false;
+        f.shell.services.writeHistory = [&refuse](std::string_view path, std::string_view bytes) {
+            return refuse ? Result<void>(FileError{.code = ENOSPC,
+                                                   .operation = FileOperation::Write,
+                                                   .path = std::string(path)})
+                          : writeFileAtomically(path, bytes);
+        };
+        RootView* root = show(f, "history", size, dark);
+        std::vector<DeletionRequest> requests;
+        for (const std::string& name : std::vector<std::string>{
+                 "report.pdf", "taken.txt", longName + " session notes.txt", "old.zip"}) {
+            requests.push_back({.path = f.shell.fixture.tree.file("Users/a/Documents/" + name, "x"),
+                                .removal = name == "old.zip" ? Removal::Permanent : Removal::Trash,
+                                .confirmedRisk = Risk::Review});
+        }
+        refuse = true;
+        bool ended = false;
+        f.state().runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        QTRY_VERIFY(ended);
+        f.shell.fixture.tree.file("Users/a/Documents/taken.txt", "new");
+        auto* view = root->findChild<HistoryView*>();
+        view->hide();
+        view->show();
+        for (int row = 0; row < view->model().rowCount(); ++row) {
+            if (view->model().rowAt(row).originalPath.ends_with("taken.txt")) {
+                view->restoreRow(row);
+            }
+        }
+        picture(*root, "history-" + tag);
+    }
+
 private:
     static void sizes() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     static void picture(QWidget& widget, const QString& name) {
@@ -192,10 +294,15 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(CleanupPagesFixture& f, const char* section, const QSize& size) {
+    static RootView* show(CleanupPagesFixture& f, const char* section, const QSize& size,
+                          bool dark) {
         f.shell.fixture.settings.setText(SettingsKeys::initialSection, section);
         f.shell.makeState();
-        RootView* root = f.shell.show(new RootView(*f.shell.state), size);
+        auto* view = new RootView(*f.shell.state);
+        if (dark) {
+            view->setPalette(test::darkPalette());
+        }
+        RootView* root = f.shell.show(view, size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.shell.window.get());
         return root;
     }

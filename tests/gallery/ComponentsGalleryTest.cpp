@@ -205,17 +205,6 @@ std::unique_ptr<QWidget> symbolsPage() {
     return page;
 }
 
-// A dark desktop palette: the components take their text and panel colours from it.
-QPalette darkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x28));
-    palette.setColor(QPalette::Base, QColor(0x30, 0x30, 0x36));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xF0));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xF0));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x88));
-    return palette;
-}
-
 } // namespace
 
 // Builds every shared component offscreen with sample values, long names and empty states,
@@ -245,7 +234,7 @@ private slots:
         QFETCH(bool, dark);
         std::unique_ptr<QWidget> page = componentsPage();
         if (dark) {
-            page->setPalette(darkPalette());
+            page->setPalette(test::darkPalette());
         }
         const auto window = show(std::move(page), size);
         test::savePicture(pageOf(*window),

@@ -62,6 +62,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("minimum") << QSize(1040, 680);
         QTest::newRow("large") << QSize(1600, 1000);
+        // Wide enough for every kind's tile in one row, without a scroll bar.
+        QTest::newRow("wide") << QSize(2100, 1000);
     }
 
     void states() {

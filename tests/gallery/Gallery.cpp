@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QToolTip>
 #include <QWidget>

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/qt/Palettes.hpp"
+
 #include <QString>
 #include <QStringList>
 
+class QPalette;
 class QPixmap;
 class QWidget;
 

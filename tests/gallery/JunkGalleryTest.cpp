@@ -13,14 +13,14 @@ namespace {
 
 using test::JunkFixture;
 
-// Findings of every group, with long item names and dates, of sizes from bytes to terabytes.
+// Findings of every group this desktop has, with long item names and dates, of sizes from bytes to
+// terabytes.
 std::vector<JunkFinding> everyGroup(const JunkFixture& f) {
     std::vector<JunkFinding> junk = {
         f.finding("user-caches", 40, 120'000'000), f.finding("old-installers", 3, 900'000'000),
         f.finding("trash", 420, 3'500'000'000),    f.finding("user-logs", 5, 2'000),
-        f.finding("mail-downloads", 1, 4'000'000), f.finding("xcode-derived", 9, 3'000'000'000),
-        f.finding("dot-cache", 2, 50'000'000),     f.finding("ios-backups", 1, 60'000'000'000),
-        f.finding("system-logs", 1, 10'000)};
+        f.finding("npm-cache", 9, 3'000'000'000),  f.finding("gradle-cache", 1, 60'000'000'000),
+        f.finding("dot-cache", 2, 50'000'000),     f.finding("system-logs", 1, 10'000)};
     JunkItem& caches = junk[0].items[0];
     caches.id += ".an-application-with-a-very-long-bundle-identifier.that-keeps-going-and-going-"
                  "well-past-the-row";

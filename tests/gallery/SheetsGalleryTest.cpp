@@ -5,8 +5,10 @@
 #include "shell/settings/SettingsWindow.hpp"
 #include "shell/sheets/DeletionConfirmationSheet.hpp"
 #include "shell/sheets/DeletionPlanModel.hpp"
+#include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -62,6 +64,21 @@ std::vector<PlanItem> removalsPlan(const ShellFixture& f) {
     return items;
 }
 
+// An application that its installer removes, with its data, which goes to the Trash.
+std::vector<PlanItem> uninstallPlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    PlanItem app = planItem(f, "/var/lib/flatpak/app/org.example.PhotoEditorWithALongName/active",
+                            1'234'567'890, Risk::Review);
+    app.name = "Photo Editor with a Long Name";
+    app.verdict.reason = "Application. Its installer removes it with everything it installed.";
+    app.installer = InstallerRemoval{"Flatpak", {"/usr/bin/flatpak", "uninstall"}};
+    return {
+        app,
+        planItem(f, home + "/.var/app/org.example.PhotoEditorWithALongName", 734'003'200,
+                 Risk::Review),
+        planItem(f, home + "/.local/share/applications/photo-editor.desktop", 4'096, Risk::Safe)};
+}
+
 // Safe caches, review items with long names and paths, and protected folders; many of each.
 std::vector<PlanItem> mixedPlan(const ShellFixture& f) {
     const std::string home = f.fixture.locations.home;
@@ -78,6 +95,22 @@ std::vector<PlanItem> mixedPlan(const ShellFixture& f) {
     }
     items.push_back(planItem(f, home + "/Documents", 9'876'543'210));
     items.push_back(planItem(f, home + "/Desktop", 123'456'789));
+    return items;
+}
+
+// Thousands of downloads and drafts, with a few protected folders.
+std::vector<PlanItem> largePlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    std::vector<PlanItem> items;
+    for (int index = 0; index < 3'000; ++index) {
+        items.push_back(planItem(f,
+                                 home + "/Downloads/batch-" + std::to_string(index / 1'000) +
+                                     "/file-" + std::to_string(index) + ".dat",
+                                 40'960 + index));
+        items.push_back(planItem(f, home + "/Projects/draft-" + std::to_string(index) + ".txt",
+                                 4'096LL * (index + 1)));
+    }
+    items.push_back(planItem(f, home + "/Documents", 9'876'543'210));
     return items;
 }
 
@@ -116,29 +149,58 @@ private slots:
         QTest::addColumn<QString>("plan");
         QTest::addColumn<bool>("permanent");
         QTest::addColumn<bool>("acknowledged");
-        QTest::newRow("mixed") << "mixed" << false << false;
-        QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true;
-        QTest::newRow("protected") << "protected" << false << false;
-        QTest::newRow("removals-mixed") << "removals" << false << false;
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("mixed") << "mixed" << false << false << false;
+        QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true << false;
+        QTest::newRow("mixed-permanent-dark") << "mixed" << true << false << true;
+        QTest::newRow("protected") << "protected" << false << false << false;
+        QTest::newRow("removals-mixed") << "removals" << false << false << false;
+        QTest::newRow("removals-mixed-dark") << "removals" << false << false << true;
+        QTest::newRow("uninstall") << "uninstall" << false << false << false;
+        QTest::newRow("uninstall-acknowledged-dark") << "uninstall" << false << true << true;
+        QTest::newRow("loading") << "loading" << false << false << false;
+        QTest::newRow("loading-dark") << "loading" << false << false << true;
+        QTest::newRow("large") << "large" << false << false << false;
+        QTest::newRow("large-acknowledged-dark") << "large" << false << true << true;
     }
 
     void deletionSheet() {
         QFETCH(QString, plan);
         QFETCH(bool, permanent);
         QFETCH(bool, acknowledged);
+        QFETCH(bool, dark);
         ShellFixture f;
         f.fixture.settings.setBool(SettingsKeys::permanentDelete, permanent);
         f.makeState();
-        f.state->requestDeletion(QStringLiteral("Delete 74 Items from Downloads, Projects and the "
-                                                "Developer Folders"),
-                                 plan == "mixed"      ? mixedPlan(f)
-                                 : plan == "removals" ? removalsPlan(f)
-                                                      : protectedPlan(f));
+        const QString title =
+            plan == "uninstall"
+                ? QStringLiteral("Uninstall Photo Editor with a Long Name")
+                : QStringLiteral(
+                      "Delete 74 Items from Downloads, Projects and the Developer Folders");
+        // A loading plan stays so while its candidates are held back.
+        test::Gate held;
+        if (plan == "loading") {
+            f.state->planDeletion(title, [pass = held.pass()] {
+                pass();
+                return std::vector<PlanCandidate>{};
+            });
+        } else {
+            f.state->requestDeletion(title, plan == "mixed"       ? mixedPlan(f)
+                                            : plan == "large"     ? largePlan(f)
+                                            : plan == "removals"  ? removalsPlan(f)
+                                            : plan == "uninstall" ? uninstallPlan(f)
+                                                                  : protectedPlan(f));
+        }
         f.show(new QWidget, {1200, 900});
         auto* sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());
+        if (dark) {
+            sheet->setPalette(test::darkPalette());
+        }
         sheet->open();
         if (acknowledged) {
-            sheet->findChild<QCheckBox*>(QStringLiteral("reviewAcknowledgement"))->click();
+            sheet->findChild<AcknowledgeBox*>(QStringLiteral("reviewAcknowledgement"))
+                ->box()
+                ->click();
             // Shows the review group, where the acknowledged rows are no longer dimmed.
             auto* list = sheet->findChild<QTreeView*>(QStringLiteral("planList"));
             list->scrollTo(list->model()->index(sheet->model()->count(Risk::Safe) + 1, 0),
@@ -148,6 +210,7 @@ private slots:
             sheet->resize(size);
             picture(*sheet, QStringLiteral("sheet-%1-%2").arg(QTest::currentDataTag(), tag));
         }
+        held.open();
     }
 
     void settingsPanes() {

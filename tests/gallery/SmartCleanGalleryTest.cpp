@@ -18,14 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::SmartCleanFixture;
 
-// Findings of every group, some of rules that are not safe, of sizes from bytes to terabytes.
+// Findings of every group this desktop has, some of rules that are not safe, of sizes from bytes to
+// terabytes.
 std::vector<JunkFinding> everyGroup(const SmartCleanFixture& f) {
-    return {
-        f.finding("user-caches", 40, 120'000'000),   f.finding("old-installers", 3, 900'000'000),
-        f.finding("trash", 2, 1'500'000'000'000),    f.finding("user-logs", 5, 2'000),
-        f.finding("mail-downloads", 1, 4'000'000),   f.finding("xcode-derived", 9, 3'000'000'000),
-        f.finding("xcode-archives", 1, 800'000'000), f.finding("dot-cache", 2, 50'000'000),
-        f.finding("ios-backups", 1, 60'000'000'000), f.finding("system-logs", 1, 10'000)};
+    return {f.finding("user-caches", 40, 120'000'000), f.finding("old-installers", 3, 900'000'000),
+            f.finding("trash", 2, 1'500'000'000'000),  f.finding("user-logs", 5, 2'000),
+            f.finding("npm-cache", 9, 3'000'000'000),  f.finding("gradle-cache", 1, 800'000'000),
+            f.finding("dot-cache", 2, 50'000'000),     f.finding("system-logs", 1, 10'000)};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cleanup/SystemDataView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
+#include "support/AppPackageFixtures.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 
@@ -65,9 +66,7 @@ void writeLaunchItems(test::ShellFixture& shell) {
 
 void writeSystemData(test::ShellFixture& shell) {
     test::FixtureTree& tree = shell.fixture.tree;
-    tree.allocatedFile("private/var/log/system.log", 2'000'000);
-    tree.allocatedFile("Library/Caches/shared.db", 900'000);
-    tree.allocatedFile("private/var/vm/swapfile0", 4'000'000);
+    test::writeSystemPlaces(tree);
     shell.fixture.processes.respond("/usr/bin/tmutil", {"listlocalsnapshots", "/"},
                                     "com.apple.TimeMachine.2024-05-01-101500.local\n"
                                     "com.apple.TimeMachine.2024-05-01-111500.local\n"
@@ -91,12 +90,16 @@ private slots:
 
     void pages_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void pages() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         for (const bool filled : {true, false}) {
             const QString form = filled ? QString() : QStringLiteral("empty-");
@@ -105,7 +108,7 @@ private slots:
                 if (filled) {
                     writeLaunchItems(shell);
                 }
-                RootView* root = show(shell, AppSection::LoginItems, size);
+                RootView* root = show(shell, AppSection::LoginItems, size, dark);
                 auto* view = root->findChild<LoginItemsView*>();
                 QTRY_VERIFY(!view->isLoading());
                 if (filled) {
@@ -119,7 +122,7 @@ private slots:
                 if (filled) {
                     writeSystemData(shell);
                 }
-                RootView* root = show(shell, AppSection::SystemData, size);
+                RootView* root = show(shell, AppSection::SystemData, size, dark);
                 auto* view = root->findChild<SystemDataView*>();
                 QTRY_VERIFY(!view->isLoading());
                 if (filled) {
@@ -137,9 +140,14 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(test::ShellFixture& shell, AppSection section, const QSize& size) {
+    static RootView* show(test::ShellFixture& shell, AppSection section, const QSize& size,
+                          bool dark) {
         shell.makeState().setSection(section);
-        RootView* root = shell.show(new RootView(*shell.state), size);
+        auto* view = new RootView(*shell.state);
+        if (dark) {
+            view->setPalette(test::darkPalette());
+        }
+        RootView* root = shell.show(view, size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(shell.window.get());
         return root;
     }

@@ -38,33 +38,36 @@ private slots:
     }
 
     // The tray's symbols at the sizes panels use, on a dark and a light panel, each drawn in
-    // that panel's text colour.
+    // a dark and a light desktop's text colour inside its outline.
     void symbols() {
         const struct {
             const char* name;
-            QColor panel;
-            QColor text;
-        } panels[] = {
-            {"tray-symbols-dark", QColor(0x24, 0x24, 0x24), QColor(0xf2, 0xf2, 0xf2)},
-            {"tray-symbols-light", QColor(0xf6, 0xf5, 0xf4), QColor(0x24, 0x24, 0x24)},
-        };
+            QColor color;
+        } panels[] = {{"dark-panel", QColor(0x20, 0x20, 0x20)},
+                      {"light-panel", QColor(0xf0, 0xf0, 0xf0)}},
+          texts[] = {{"dark-text", QColor(0x24, 0x24, 0x24)},
+                     {"light-text", QColor(0xf2, 0xf2, 0xf2)}};
         for (const auto& panel : panels) {
-            QWidget strip;
-            strip.setAutoFillBackground(true);
-            QPalette palette = strip.palette();
-            palette.setColor(QPalette::Window, panel.panel);
-            strip.setPalette(palette);
-            auto* layout = new QHBoxLayout(&strip);
-            for (const char* symbol : {"internaldrive", "exclamationmark.triangle.fill"}) {
-                for (const int size : {16, 22, 32}) {
-                    auto* icon = new QLabel;
-                    icon->setPixmap(
-                        traySymbol(QString::fromLatin1(symbol), panel.text).pixmap(size));
-                    layout->addWidget(icon);
+            for (const auto& text : texts) {
+                QWidget strip;
+                strip.setAutoFillBackground(true);
+                QPalette palette = strip.palette();
+                palette.setColor(QPalette::Window, panel.color);
+                strip.setPalette(palette);
+                auto* layout = new QHBoxLayout(&strip);
+                for (const char* symbol : {"internaldrive", "exclamationmark.triangle.fill"}) {
+                    for (const int size : {16, 22, 32}) {
+                        auto* icon = new QLabel;
+                        icon->setPixmap(
+                            traySymbol(QString::fromLatin1(symbol), text.color).pixmap(size));
+                        layout->addWidget(icon);
+                    }
                 }
+                strip.show();
+                test::savePicture(strip,
+                                  QStringLiteral("tray-symbols-%1-%2")
+                                      .arg(QLatin1String(panel.name), QLatin1String(text.name)));
             }
-            strip.show();
-            test::savePicture(strip, QString::fromLatin1(panel.name));
         }
     }
 
@@ -87,7 +90,8 @@ private slots:
         if (!known) {
             f.fixture.volume.reset();
         } else if (extras) {
-            f.fixture.volume = VolumeInfo{longName, 994'662'584'320, 9'876'543'210, 21'234'567'890};
+            f.fixture.volume = VolumeInfo{longName, 994'662'584'320, 9'876'543'210, 21'234'567'890,
+                                          984'786'041'110};
         }
         AppState& state = f.makeState();
         MenuBarPanel panel(state);

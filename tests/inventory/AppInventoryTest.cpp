@@ -1,6 +1,7 @@
 #include "inventory/AppInventory.hpp"
 
 #include "model/Scanner.hpp"
+#include "support/AppPackageFixtures.hpp"
 #include "support/FakeSpotlightMetadata.hpp"
 #include "support/FakeWorkspace.hpp"
 #include "support/FixtureTree.hpp"
@@ -331,6 +332,117 @@ TEST_F(AppInventoryTest, UnreadableLibraryFolderAndBundleStillList) {
         return labels(editor) == std::vector<std::string>{"Preferences"} ? 0 : 3;
     });
     EXPECT_EQ(status, 0);
+}
+
+// The applications beside the system's packages: a Flatpak of each installation with its data
+// in ~/.var/app, a snap with its data in ~/snap, and an AppImage, each measured.
+TEST_F(AppInventoryTest, ListsFlatpaksSnapsAndAppImagesWithTheirData) {
+    const std::string editor =
+        test::deployFlatpak(m_fixture, {.installation = "var/lib/flatpak",
+                                        .id = "org.example.Editor",
+                                        .entry = {"Name=Editor", "Name[fr]=Éditeur"},
+                                        .version = "2.4.1",
+                                        .bytes = 409'600});
+    const std::string viewer = test::deployFlatpak(
+        m_fixture, {.installation = home(".local/share/flatpak"), .id = "com.example.Viewer"});
+    m_fixture.allocatedFile(home(".var/app/org.example.Editor/cache/thumbnails"), 81'920);
+    m_fixture.allocatedFile(home(".var/app/org.example.Editor/config/settings.ini"), 4096);
+    m_fixture.allocatedFile(home(".var/app/org.example.Editor/data/documents.db"), 40'960);
+    const std::string tool = test::mountSnap(m_fixture, "tool", "1.2", "Tool Deluxe", 2);
+    m_fixture.allocatedFile(home("snap/tool/11/.config/tool.conf"), 4096);
+    const std::string krita =
+        test::appImage(m_fixture, home("Applications/Krita-5.2.2-x86_64.AppImage"));
+
+    const std::vector<InstalledApp> apps =
+        AppInventory::collectApps(m_locations, SpotlightMetadata::system(), alwaysGranted, "fr_FR");
+    ASSERT_EQ(apps.size(), 4U);
+    const InstalledApp& flatpak = find(apps, "var/lib/flatpak/app/org.example.Editor/x86_64/"
+                                             "stable/0123abcd");
+    EXPECT_EQ(flatpak.name, "Éditeur");
+    EXPECT_EQ(flatpak.bundleID, "org.example.Editor");
+    EXPECT_EQ(flatpak.version, "2.4.1");
+    EXPECT_EQ(flatpak.appSize, Scanner::directorySize(editor).bytes);
+    EXPECT_EQ(flatpak.packaging, AppPackaging::Flatpak);
+    EXPECT_EQ(flatpak.installation, "--system");
+    EXPECT_EQ(flatpak.lastUsed, std::nullopt);
+    EXPECT_FALSE(flatpak.isApple);
+    EXPECT_EQ(labels(flatpak), (std::vector<std::string>{"Cache", "App Data", "Settings"}));
+    EXPECT_EQ(
+        flatpak.related.front(),
+        (RelatedItem{
+            m_fixture.path(home(".var/app/org.example.Editor/cache")), "Cache",
+            Scanner::directorySize(m_fixture.path(home(".var/app/org.example.Editor/cache"))).bytes,
+            LibraryFolder::Caches}));
+
+    // Without a desktop entry the id's last piece names it; without data it has none.
+    const InstalledApp& bare = find(apps, viewer.substr(m_fixture.root().size() + 1));
+    EXPECT_EQ(bare.name, "Viewer");
+    EXPECT_EQ(bare.installation, "--user");
+    EXPECT_TRUE(bare.related.empty());
+
+    const InstalledApp& snap = find(apps, tool.substr(m_fixture.root().size() + 1));
+    EXPECT_EQ(snap.name, "Tool Deluxe");
+    EXPECT_EQ(snap.bundleID, "tool");
+    EXPECT_EQ(snap.appSize, 2 * 8192);
+    EXPECT_EQ(snap.related, (std::vector<RelatedItem>{
+                                {m_fixture.path(home("snap/tool")), "App Data",
+                                 Scanner::directorySize(m_fixture.path(home("snap/tool"))).bytes,
+                                 LibraryFolder::ApplicationSupport}}));
+
+    const InstalledApp& appImage = find(apps, home("Applications/Krita-5.2.2-x86_64.AppImage"));
+    EXPECT_EQ(
+        appImage,
+        (InstalledApp{
+            .path = krita, .name = "Krita", .appSize = 8192, .packaging = AppPackaging::AppImage}));
+}
+
+TEST(AppImageName, DropsTheEndingVersionsAndArchitectures) {
+    struct Case {
+        const char* file;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{"Krita-5.2.2-x86_64.AppImage", "Krita"},
+             Case{"Obsidian-1.5.3.AppImage", "Obsidian"},
+             Case{"balenaEtcher-1.18.11-x64.AppImage", "balenaEtcher"},
+             Case{"LibreOffice-7.6.4.basic-x86_64.AppImage", "LibreOffice"},
+             Case{"Cura_5.6.0_x86_64.appimage", "Cura"},
+             Case{"nvim.appimage", "nvim"},
+             Case{"Joplin-v2.13.15-arm64.AppImage", "Joplin"},
+             Case{"Some Tool 2.AppImage", "Some Tool"},
+             Case{"GIMP-Portable.AppImage", "GIMP-Portable"},
+             // A name that is all version keeps it.
+             Case{"2048-x86_64.AppImage", "2048"},
+             Case{"tool", "tool"},
+         }) {
+        EXPECT_EQ(AppInventory::appImageName(c.file), c.name) << c.file;
+    }
+}
+
+TEST(UninstallCommand, AsksEachInstallerForItsOwnApplicationsOnly) {
+    const auto app = [](AppPackaging packaging, std::optional<std::string> id,
+                        std::string installation = {}) {
+        return InstalledApp{.bundleID = std::move(id),
+                            .packaging = packaging,
+                            .installation = std::move(installation)};
+    };
+    using Command = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(
+        AppInventory::uninstallCommand(app(AppPackaging::Flatpak, "org.example.Editor", "--user")),
+        (Command{{"/usr/bin/flatpak", "uninstall", "--noninteractive", "--user",
+                  "org.example.Editor"}}));
+    EXPECT_EQ(AppInventory::uninstallCommand(
+                  app(AppPackaging::Flatpak, "org.example.Editor", "--installation=extra")),
+              (Command{{"/usr/bin/flatpak", "uninstall", "--noninteractive", "--installation=extra",
+                        "org.example.Editor"}}));
+    EXPECT_EQ(AppInventory::uninstallCommand(app(AppPackaging::Snap, "tool")),
+              (Command{{"/usr/bin/snap", "remove", "tool"}}));
+    for (const InstalledApp& trashed : {app(AppPackaging::Bundle, "com.example.Editor"),
+                                        app(AppPackaging::AppImage, std::nullopt),
+                                        app(AppPackaging::Flatpak, std::nullopt, "--user"),
+                                        app(AppPackaging::Flatpak, "org.example.Editor")}) {
+        EXPECT_EQ(AppInventory::uninstallCommand(trashed), std::nullopt);
+    }
 }
 
 } // namespace

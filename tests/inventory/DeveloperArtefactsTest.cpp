@@ -173,22 +173,21 @@ TEST(FinishArtefactSearch, ListsOnlyMarkedFoldersOutsideOtherMarkedOnes) {
 }
 
 TEST(FindDeveloperArtifacts, AddsTheDeveloperJunkItemsAfterTheTreeFolders) {
-    const JunkFinding derived{
-        .rule = catalogueRule("xcode-derived"),
-        .items = {JunkItem{.id = "/Users/x/Library/Developer/Xcode/DerivedData/MyApp-abc123",
-                           .size = 7 * MB,
-                           .modified = 1000},
-                  JunkItem{.id = "/Users/x/Library/Developer/Xcode/DerivedData/Old", .size = 3}},
+    const JunkFinding npm{
+        .rule = catalogueRule("npm-cache"),
+        .items = {JunkItem{
+                      .id = "/Users/x/.npm/_cacache/content-v2", .size = 7 * MB, .modified = 1000},
+                  JunkItem{.id = "/Users/x/.npm/_cacache/index-v5", .size = 3}},
     };
     const JunkFinding caches{.rule = catalogueRule("user-caches"),
-                             .items = {JunkItem{.id = "/Users/x/Library/Caches/app", .size = 9}}};
-    const JunkFinding archives{
-        .rule = catalogueRule("xcode-archives"),
-        .items = {JunkItem{.id = "/Users/x/Library/Developer/Xcode/Archives/2024-01-01",
-                           .size = 5,
-                           .modified = 2000}},
+                             .items = {JunkItem{.id = "/Users/x/.cache/app", .size = 9}}};
+    // A developer rule whose items go to the Trash keeps that removal.
+    JunkFinding kept{
+        .rule = catalogueRule("gradle-cache"),
+        .items = {JunkItem{.id = "/Users/x/.gradle/caches/modules-2", .size = 5, .modified = 2000}},
     };
-    const std::vector<JunkFinding> junk{derived, caches, archives};
+    kept.rule.removal = Removal::Trash;
+    const std::vector<JunkFinding> junk{npm, caches, kept};
     test::FixtureTree disk;
     disk.file("code/package.json", "{}");
     TreeBuilder tree{disk.path("code")};
@@ -201,22 +200,21 @@ TEST(FindDeveloperArtifacts, AddsTheDeveloperJunkItemsAfterTheTreeFolders) {
 
     const std::vector<DevItem> withoutScan = find(nullptr, junk);
     ASSERT_EQ(withoutScan.size(), 3u);
-    EXPECT_EQ(withoutScan[0],
-              (DevItem{.path = "/Users/x/Library/Developer/Xcode/DerivedData/MyApp-abc123",
-                       .title = "Xcode · DerivedData · MyApp-abc123",
-                       .detail = catalogueRule("xcode-derived").explanation,
-                       .size = 7 * MB,
-                       .lastTouched = 1000,
-                       .removal = Removal::Permanent}));
-    EXPECT_EQ(withoutScan[1].title, "Xcode · DerivedData · Old");
+    EXPECT_EQ(withoutScan[0], (DevItem{.path = "/Users/x/.npm/_cacache/content-v2",
+                                       .title = "npm cache · content-v2",
+                                       .detail = catalogueRule("npm-cache").explanation,
+                                       .size = 7 * MB,
+                                       .lastTouched = 1000,
+                                       .removal = Removal::Permanent}));
+    EXPECT_EQ(withoutScan[1].title, "npm cache · index-v5");
     EXPECT_EQ(withoutScan[1].lastTouched, distantPast);
-    EXPECT_EQ(withoutScan[2].title, "Xcode · Archives · 2024-01-01");
+    EXPECT_EQ(withoutScan[2].title, "Gradle cache · modules-2");
     EXPECT_EQ(withoutScan[2].removal, Removal::Trash);
 
-    EXPECT_EQ(titles(find(&scan, junk)),
-              (std::vector<std::string>{
-                  disk.path("code") + " / node_modules", "Xcode · DerivedData · MyApp-abc123",
-                  "Xcode · DerivedData · Old", "Xcode · Archives · 2024-01-01"}));
+    EXPECT_EQ(
+        titles(find(&scan, junk)),
+        (std::vector<std::string>{disk.path("code") + " / node_modules", "npm cache · content-v2",
+                                  "npm cache · index-v5", "Gradle cache · modules-2"}));
     EXPECT_TRUE(find(nullptr, {}).empty());
     EXPECT_TRUE(find(nullptr, std::vector{caches}).empty());
 }

@@ -1,9 +1,12 @@
 #include "inventory/LeftoversFinder.hpp"
 
+#include "model/Scanner.hpp"
+#include "support/AppPackageFixtures.hpp"
 #include "support/FakeWorkspace.hpp"
 #include "support/FileChecks.hpp"
 #include "support/FixtureTree.hpp"
 #include "support/TestValues.hpp"
+#include "support/Unprivileged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,51 @@ TEST_F(LeftoversFinderTest, FolderIsMeasuredWholeAndKeepsItsOwnDate) {
     EXPECT_EQ(found[0].size, 100 * 1024 + 3 * 4'096);
     EXPECT_EQ(found[0].location, "Caches");
     EXPECT_EQ(found[0].modified, 4'321);
+}
+
+// The data folders of removed packages are leftovers beside an installed one's, which never
+// is: installed means listed by the inventory or held by an installation, deployed or not.
+TEST_F(LeftoversFinderTest, DataOfRemovedFlatpaksAndSnapsBesideInstalledOnes) {
+    test::deployFlatpak(m_fixture, {.installation = "var/lib/flatpak", .id = "org.example.Kept"});
+    m_fixture.folder("Users/a/.local/share/flatpak/app/org.example.Updating");
+    test::mountSnap(m_fixture, "tool", "1.0", std::nullopt);
+    for (const char* kept :
+         {"Users/a/.var/app/org.example.Kept/config/a", "Users/a/.var/app/org.example.Updating/b",
+          "Users/a/.var/app/org.example.Listed/c", "Users/a/snap/tool/common/d"}) {
+        m_fixture.allocatedFile(kept, 400 * 1024);
+    }
+    const std::string gone = m_fixture.path("Users/a/.var/app/org.example.Gone");
+    m_fixture.allocatedFile("Users/a/.var/app/org.example.Gone/data/e", 200 * 1024);
+    m_fixture.allocatedFile("Users/a/.var/app/org.example.Tiny/f", 4096);
+    m_fixture.allocatedFile("Users/a/snap/oldsnap/common/g", 300 * 1024);
+    // Names elsewhere in the home folder are never taken for an application's data.
+    m_fixture.allocatedFile("Users/a/.config/org.example.Gone/h", 300 * 1024);
+    const std::vector<InstalledApp> apps{
+        InstalledApp{.bundleID = "org.example.Listed", .packaging = AppPackaging::Flatpak}};
+
+    const std::vector<Leftover> found =
+        AppInventory::findLeftovers(apps, m_locations, m_workspace, alwaysGranted);
+    EXPECT_EQ(identifiers(found), (std::vector<std::string>{"oldsnap", "org.example.Gone"}));
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found[1].path, gone);
+    EXPECT_EQ(found[1].location, "Flatpak App Data");
+    EXPECT_EQ(found[1].size, Scanner::directorySize(gone).bytes);
+    EXPECT_EQ(found[0].location, "Snap App Data");
+}
+
+// While an installation cannot be listed nothing tells which data is still in use, so none of
+// its tool's folders is offered.
+TEST_F(LeftoversFinderTest, NoFlatpakDataWhileAnInstallationCannotBeListed) {
+    m_fixture.folder("var/lib/flatpak/app/org.example.Hidden");
+    m_fixture.setMode("var/lib/flatpak/app", 0700);
+    m_fixture.allocatedFile("Users/a/.var/app/org.example.Hidden/data/a", 400 * 1024);
+    m_fixture.allocatedFile("Users/a/snap/oldsnap/common/b", 300 * 1024);
+    const int status = test::runUnprivileged([this] {
+        const std::vector<Leftover> found =
+            AppInventory::packageLeftovers(std::span<const InstalledApp>(), m_locations);
+        return identifiers(found) == std::vector<std::string>{"oldsnap"} ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

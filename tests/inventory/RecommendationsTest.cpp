@@ -18,7 +18,16 @@ constexpr std::int64_t MB = 1'000'000;
 constexpr std::int64_t GB = 1'000 * MB;
 constexpr Timestamp now = 1'700'000'000;
 
-const Locations mac = test::homeAt("/Users/x", "/System/Volumes/Data");
+// The account's folders beneath the home folder, as the environment gives them by default.
+Locations withAccountFolders(Locations locations) {
+    locations.dataHome = locations.homePath(".local/share");
+    locations.configHome = locations.homePath(".config");
+    locations.cacheHome = locations.homePath(".cache");
+    locations.stateHome = locations.homePath(".local/state");
+    return locations;
+}
+
+const Locations mac = withAccountFolders(test::homeAt("/Users/x", "/System/Volumes/Data"));
 
 // The plain layout, a data volume beneath a prefix that the home folder's path carries, and
 // one whose home folder is reached without it.
@@ -35,6 +44,13 @@ JunkFinding finding(std::string_view id, std::vector<std::int64_t> sizes) {
                      .size = sizes[i],
                      .fileCount = 1});
     }
+    return result;
+}
+
+/// The same, with the rule's items going to the Trash.
+JunkFinding trashedFinding(std::string_view id, std::vector<std::int64_t> sizes) {
+    JunkFinding result = finding(id, std::move(sizes));
+    result.rule.removal = Removal::Trash;
     return result;
 }
 
@@ -77,7 +93,7 @@ TEST(Recommendations, JunkCardsAppearOnlyAboveTheirLimitsLargestFirst) {
         {"Trash above it", {finding("trash", {30 * MB, 20 * MB + 1})}, {"trash"}},
         {"safe junk at the limit", {finding("user-caches", {50 * MB})}, {}},
         {"safe junk summed over rules",
-         {finding("user-caches", {30 * MB}), finding("saved-state", {20 * MB + 1})},
+         {finding("user-caches", {30 * MB}), finding("user-logs", {20 * MB + 1})},
          {"junk"}},
         {"the Trash, review rules and rules outside the smart clean are not safe junk",
          {finding("user-caches", {30 * MB}), finding("trash", {30 * MB}),
@@ -86,16 +102,13 @@ TEST(Recommendations, JunkCardsAppearOnlyAboveTheirLimitsLargestFirst) {
         {"installers of no size", {finding("old-installers", {0, 0})}, {}},
         {"no installers", {finding("old-installers", {})}, {}},
         {"installers of one byte", {finding("old-installers", {1})}, {"installers"}},
-        {"backups at the limit", {finding("ios-backups", {GB})}, {}},
-        {"backups above it", {finding("ios-backups", {GB + 1})}, {"backups"}},
-        // Xcode's DerivedData is also safe junk; equal sizes keep the table order.
-        {"developer items above the limit", {finding("xcode-derived", {GB + 1})}, {"junk", "dev"}},
-        {"developer items at the limit", {finding("xcode-derived", {GB})}, {"junk"}},
-        {"archives go to the Trash and do not count", {finding("xcode-archives", {5 * GB})}, {}},
+        {"developer items above the limit", {finding("npm-cache", {GB + 1})}, {"dev"}},
+        {"developer items at the limit", {finding("npm-cache", {GB})}, {}},
+        {"what goes to the Trash does not count", {trashedFinding("npm-cache", {5 * GB})}, {}},
         {"largest first",
          {finding("trash", {60 * MB}), finding("old-installers", {60 * MB}),
-          finding("ios-backups", {2 * GB}), finding("user-caches", {70 * MB})},
-         {"backups", "junk", "trash", "installers"}},
+          finding("npm-cache", {2 * GB}), finding("user-caches", {70 * MB})},
+         {"dev", "junk", "trash", "installers"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ids(buildRecommendations(nullptr, c.junk, developerJunkItems(c.junk), mac, now)),
@@ -106,27 +119,17 @@ TEST(Recommendations, JunkCardsAppearOnlyAboveTheirLimitsLargestFirst) {
 
 TEST(Recommendations, JunkCardsCarryTheirTextsAndActions) {
     const std::vector<JunkFinding> junk{
-        finding("user-caches", {80 * MB}),           finding("trash", {50 * MB, 10 * MB}),
-        finding("old-installers", {3 * MB, 2 * MB}), finding("ios-backups", {2 * GB}),
-        finding("xcode-derived", {GB + 1}),          finding("xcode-archives", {GB}),
+        finding("user-caches", {80 * MB}),
+        finding("trash", {50 * MB, 10 * MB}),
+        finding("old-installers", {3 * MB, 2 * MB}),
+        finding("npm-cache", {GB + 1}),
     };
 
     const std::vector<Recommendation> cards =
         buildRecommendations(nullptr, junk, developerJunkItems(junk), mac, now);
 
-    ASSERT_EQ(ids(cards),
-              (std::vector<std::string>{"backups", "junk", "dev", "trash", "installers"}));
-    EXPECT_EQ(cards[0], (Recommendation{
-                            .id = "backups",
-                            .symbol = "iphone",
-                            .tint = {181, 123, 255},
-                            .title = "iPhone/iPad backups",
-                            .detail = "1 local backup(s). If you back up to iCloud, you may not "
-                                      "need them.",
-                            .size = 2 * GB,
-                            .action = Actions::OpenSection{.section = RecommendedSection::Junk},
-                        }));
-    EXPECT_EQ(cards[2],
+    ASSERT_EQ(ids(cards), (std::vector<std::string>{"dev", "junk", "trash", "installers"}));
+    EXPECT_EQ(cards[0],
               (Recommendation{
                   .id = "dev",
                   .symbol = "hammer.fill",
@@ -144,10 +147,10 @@ TEST(Recommendations, JunkCardsCarryTheirTextsAndActions) {
                             .title = "Safe junk",
                             .detail = "Caches, logs and leftovers that regenerate on their own. "
                                       "One click to clean.",
-                            .size = 80 * MB + GB + 1,
+                            .size = 80 * MB,
                             .action = Actions::StartSmartClean{},
                         }));
-    EXPECT_EQ(cards[3],
+    EXPECT_EQ(cards[2],
               (Recommendation{
                   .id = "trash",
                   .symbol = "trash.fill",
@@ -162,7 +165,7 @@ TEST(Recommendations, JunkCardsCarryTheirTextsAndActions) {
                                     {"/junk/trash/item1", "item1", 10 * MB, Removal::Permanent}}},
               }));
     EXPECT_EQ(
-        cards[4],
+        cards[3],
         (Recommendation{
             .id = "installers",
             .symbol = "shippingbox.fill",
@@ -178,7 +181,7 @@ TEST(Recommendations, JunkCardsCarryTheirTextsAndActions) {
         }));
 }
 
-TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideItsLibrary) {
+TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideTheAppsData) {
     for (const Locations& locations : layouts) {
         TreeBuilder tree{locations.dataVolume};
         FileNode* users = tree.folder(tree.root(), "Users");
@@ -193,7 +196,14 @@ TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideItsLibrary) {
         const FileNode* deleted = tree.file(movies, "deleted.mov", 600 * MB, old);
         FileNode* trip = tree.folder(movies, "Trip");
         tree.file(trip, "inside-deleted.mov", 600 * MB, old);
-        tree.file(tree.folder(home, "Library"), "library.mov", 600 * MB, old);
+        for (const auto& [top, inner] : {std::pair{".local", "share"},
+                                         {".config", "app"},
+                                         {".cache", "app"},
+                                         {".var", "app"},
+                                         {"snap", "app"}}) {
+            tree.file(tree.folder(tree.folder(home, top), inner), "kept.mov", 600 * MB, old);
+        }
+        tree.file(tree.folder(home, "Library"), "counts-too.mov", 600 * MB, old);
         tree.file(tree.folder(users, "xy"), "neighbour.mov", 600 * MB, old);
         tree.file(tree.folder(tree.root(), "Applications"), "outside.mov", 600 * MB, old);
         const auto scan = shared(tree, {deleted, trip});
@@ -208,8 +218,8 @@ TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideItsLibrary) {
                       .symbol = "clock.badge.exclamationmark.fill",
                       .tint = {242, 163, 58},
                       .title = "Forgotten large files",
-                      .detail = "2 file(s) over 500 MB unchanged for 6 months.",
-                      .size = 1100 * MB,
+                      .detail = "3 file(s) over 500 MB unchanged for 6 months.",
+                      .size = 1700 * MB,
                       .action = Actions::OpenLargeFiles{.filter = {.minSize = 500 * MB,
                                                                    .modifiedOlderThanDays = 180,
                                                                    .pathPrefix = "/Users/x/"}},
@@ -306,6 +316,22 @@ TEST(Recommendations, FindsTheDownloadsFolderInEveryLayout) {
             EXPECT_EQ(open.stack.size(), s.above.size() + 1) << s.root;
         }
     }
+}
+
+// The downloads folder is the one user-dirs.dirs names, in the account's language.
+TEST(Recommendations, TheDownloadsFolderIsTheOneTheAccountNames) {
+    Locations locations = mac;
+    locations.userDirs = {{"DOWNLOAD", "/Users/x/Téléchargements"}};
+    TreeBuilder tree{"/Users/x"};
+    const NodeOptions recent{.modified = now};
+    tree.file(tree.folder(tree.root(), "Downloads"), "a.iso", 4 * GB, recent);
+    tree.file(tree.folder(tree.root(), "Téléchargements"), "b.iso", 3 * GB, recent);
+
+    const std::vector<Recommendation> cards =
+        buildRecommendations(shared(tree), {}, {}, locations, now);
+
+    ASSERT_NE(card(cards, "downloads"), nullptr);
+    EXPECT_EQ(card(cards, "downloads")->size, 3 * GB);
 }
 
 // The card counts what is deleted outright, not what goes to the Trash.

@@ -4,6 +4,7 @@
 #include "model/Scanner.hpp"
 #include "support/FixtureTree.hpp"
 #include "support/TreeBuilder.hpp"
+#include "support/Unprivileged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,37 +70,13 @@ TEST(NodeFromLastScan, FindsNodesBeneathTheScannedRootInEveryLayout) {
     }
 }
 
-TEST(SystemDataPartLookUp, AsksForEachPlaceAsSeenFromTheRootInEveryLayout) {
-    for (const Locations& locations : layouts) {
-        test::TreeBuilder disk{locations.dataVolume};
-        FileNode* library = disk.folder(disk.root(), "Library");
-        disk.file(disk.folder(library, "Caches"), "cache.db", 600'000);
-        FileNode* var = disk.folder(disk.folder(disk.root(), "private"), "var");
-        disk.file(disk.folder(var, "log"), "system.log", 700'000);
-        const ScanResult scan = disk.finish();
-
-        const std::vector<std::optional<std::int64_t>> sizes =
-            SystemDataPart::lookUpSizes(lookupIn(scan, locations));
-
-        std::map<std::string_view, std::int64_t> found;
-        for (std::size_t index = 0; index < sizes.size(); ++index) {
-            if (sizes[index]) {
-                found.emplace(SystemDataPart::catalogue()[index].id, *sizes[index]);
-            }
-        }
-        EXPECT_EQ(found, (std::map<std::string_view, std::int64_t>{{"caches", 600'000},
-                                                                   {"logs", 700'000}}))
-            << locations.dataVolume;
-    }
-}
-
 class SystemDataPartTest : public ::testing::Test {
 protected:
     std::int64_t sizeOf(const std::string& relative) {
         return Scanner::directorySize(m_fixture.path(relative)).bytes;
     }
 
-    std::map<std::string, SystemDataPart> byId(const std::vector<SystemDataPart>& parts) {
+    static std::map<std::string, SystemDataPart> byId(const std::vector<SystemDataPart>& parts) {
         std::map<std::string, SystemDataPart> found;
         for (const SystemDataPart& part : parts) {
             found.emplace(part.id, part);
@@ -107,105 +84,113 @@ protected:
         return found;
     }
 
+    static std::vector<SystemDataPart> measureUnscanned(const Locations& locations) {
+        return SystemDataPart::measureAll(locations, [](const MatchingPath&) { return nullptr; });
+    }
+
     test::FixtureTree m_fixture;
     Locations m_locations = Locations::inside(m_fixture.root());
 };
 
-TEST_F(SystemDataPartTest, MeasuresThePlacesThatExistLargestFirst) {
-    m_fixture.allocatedFile("private/var/log/system.log", 40'960);
-    m_fixture.allocatedFile("Library/Caches/shared/cache.db", 409'600);
-    m_fixture.folder("Library/Updates");
+// Each row sums whichever of its places exist, and a place never counts what lies in a place
+// of another row: the package downloads in /var/cache count as downloads only.
+TEST_F(SystemDataPartTest, SumsThePlacesOfEachRowLargestFirst) {
+    m_fixture.allocatedFile("swapfile", 1'228'800);
+    m_fixture.file("proc/swaps", "Filename\tType\tSize\tUsed\tPriority\n"
+                                 "/dev/sda3  partition  1000  0  -2\n" +
+                                     m_fixture.path("swapfile") + "  file  1200  0  -3\n");
+    m_fixture.allocatedFile("tmp/a", 8192);
+    m_fixture.allocatedFile("var/tmp/b", 8192);
+    m_fixture.allocatedFile("var/cache/apt/archives/tool.deb", 409'600);
+    m_fixture.allocatedFile("var/cache/dnf/repo.rpm", 40'960);
+    m_fixture.allocatedFile("var/cache/apt/pkgcache.bin", 81'920);
+    m_fixture.allocatedFile("var/cache/fontconfig/cache", 4096);
+    m_fixture.allocatedFile("var/log/journal/system.journal", 819'200);
+    m_fixture.allocatedFile("Users/a/.local/share/containers/storage/layer", 122'880);
+    m_fixture.allocatedFile("Users/a/.local/share/flatpak/runtime/org.Platform/files", 20'480);
+    m_fixture.allocatedFile("var/lib/flatpak/runtime/org.Sdk/files", 40'960);
 
-    const std::vector<SystemDataPart> parts =
-        SystemDataPart::measureAll(m_locations, [](const MatchingPath&) { return nullptr; });
-    ASSERT_EQ(parts.size(), 3U);
-    EXPECT_EQ(parts[0], (SystemDataPart{
-                            .id = "caches",
-                            .title = "Shared caches",
-                            .explanation = "Caches shared by all users and system services.",
-                            .advice = "Usually safe to let macOS manage. Dorvale's Junk view "
-                                      "covers your own caches.",
-                            .size = sizeOf("Library/Caches"),
-                            .path = m_fixture.path("Library/Caches"),
-                            .risk = Risk::Review,
-                            .symbol = "shippingbox",
-                        }));
-    EXPECT_EQ(parts[1].id, "logs");
-    EXPECT_EQ(parts[1].size, sizeOf("private/var/log"));
-    // An empty folder still owns its own blocks; places that do not exist are left out.
-    EXPECT_EQ(parts[2].id, "updates");
-    EXPECT_EQ(parts[2].size, sizeOf("Library/Updates"));
+    const std::vector<SystemDataPart> parts = measureUnscanned(m_locations);
+    std::vector<std::string> order;
+    for (const SystemDataPart& part : parts) {
+        order.push_back(part.id);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"vm", "logs", "updates", "simulators", "caches",
+                                               "assets", "tmp"}));
+    const auto found = byId(parts);
+    EXPECT_EQ(found.at("vm"), (SystemDataPart{
+                                  .id = "vm",
+                                  .title = "Swap and sleep image",
+                                  .explanation = "Virtual memory macOS writes to disk when RAM "
+                                                 "is full, plus the hibernation image.",
+                                  .advice = "Managed by macOS. Restarting the Mac usually "
+                                            "shrinks it.",
+                                  .size = sizeOf("swapfile"),
+                                  .path = m_fixture.path("swapfile"),
+                                  .risk = Risk::Protected,
+                                  .symbol = "memorychip",
+                                  .places = {m_fixture.path("swapfile")},
+                              }));
+    EXPECT_EQ(found.at("tmp").size, sizeOf("var/tmp") + sizeOf("tmp"));
+    EXPECT_EQ(found.at("tmp").places,
+              (std::vector<std::string>{m_fixture.path("var/tmp"), m_fixture.path("tmp")}));
+    EXPECT_EQ(found.at("updates").size, sizeOf("var/cache/apt/archives") + sizeOf("var/cache/dnf"));
+    EXPECT_EQ(found.at("caches").size,
+              sizeOf("var/cache") - sizeOf("var/cache/apt/archives") - sizeOf("var/cache/dnf"));
+    EXPECT_EQ(found.at("assets").size,
+              sizeOf("var/lib/flatpak/runtime") + sizeOf("Users/a/.local/share/flatpak/runtime"));
+    EXPECT_EQ(found.at("simulators").path, m_fixture.path("Users/a/.local/share/containers"));
+    EXPECT_FALSE(found.contains("spotlight"));
+    for (const SystemDataPart& part : parts) {
+        EXPECT_FALSE(part.incomplete) << part.id;
+    }
 }
 
-TEST_F(SystemDataPartTest, PrefersThePlaceOnTheDataVolume) {
-    Locations locations = m_locations;
-    locations.dataVolume = m_fixture.path("System/Volumes/Data");
-    m_fixture.allocatedFile("System/Volumes/Data/private/var/vm/swapfile0", 8192);
-    m_fixture.allocatedFile("private/var/vm/ignored", 819'200);
-    m_fixture.allocatedFile("private/var/log/system.log", 4096);
-
-    const auto parts =
-        byId(SystemDataPart::measureAll(locations, [](const MatchingPath&) { return nullptr; }));
-    ASSERT_EQ(parts.size(), 2U);
-    EXPECT_EQ(parts.at("vm").path, m_fixture.path("System/Volumes/Data/private/var/vm"));
-    EXPECT_EQ(parts.at("vm").size, sizeOf("System/Volumes/Data/private/var/vm"));
-    EXPECT_EQ(parts.at("logs").path, m_fixture.path("private/var/log"));
-}
-
-// A place the last scan covered takes the scanned size without a walk, even when the disk
-// now holds something else or nothing at all; places it did not cover are walked.
+// A place the last scan covered takes the scanned size without a walk, even when the disk now
+// holds something else; the places of other rows inside it come off that size too.
 TEST_F(SystemDataPartTest, TakesSizesFromTheLastScanWhereItHasThem) {
-    m_fixture.allocatedFile("Library/Caches/big", 4'000'000);
-    m_fixture.allocatedFile("private/var/log/system.log", 4096);
+    m_fixture.allocatedFile("var/cache/apt/archives/tool.deb", 4'000'000);
+    m_fixture.allocatedFile("var/log/syslog", 4096);
 
     test::TreeBuilder builder{m_fixture.root()};
-    FileNode* library = builder.folder(builder.root(), "Library");
-    builder.file(builder.folder(library, "Caches"), "a", 500'000);
-    builder.file(builder.folder(library, "Updates"), "b", 500'000);
-    builder.file(builder.folder(builder.folder(builder.root(), "private"), "folders"), "c", 0);
+    FileNode* cache = builder.folder(builder.folder(builder.root(), "var"), "cache");
+    builder.file(builder.folder(builder.folder(cache, "apt"), "archives"), "a.deb", 700'000);
+    builder.file(builder.folder(cache, "fonts"), "b", 500'000);
     const ScanResult scan = builder.finish();
+    const ScanLookup lookup = [&](const MatchingPath& path) {
+        return nodeFromLastScan(scan, path, m_locations.dataVolume);
+    };
 
-    std::vector<std::string> asked;
-    const std::vector<SystemDataPart> parts =
-        SystemDataPart::measureAll(m_locations, [&](const MatchingPath& path) {
-            asked.emplace_back(path.text());
-            return nodeFromLastScan(scan, path, m_locations.dataVolume);
-        });
+    const ScannedPlaces scanned = SystemDataPart::lookUpSizes(m_locations, lookup);
+    EXPECT_EQ(scanned,
+              (ScannedPlaces{{m_fixture.path("var/cache"), {1'200'000, true}},
+                             {m_fixture.path("var/cache/apt/archives"), {700'000, true}}}));
 
-    std::vector<std::string> expectedAsked;
-    for (const SystemDataComponent& component : SystemDataPart::catalogue()) {
-        expectedAsked.emplace_back(component.path);
-    }
-    EXPECT_EQ(asked, expectedAsked);
-
-    // Equal sizes keep the catalogue's order: updates before caches. The scanned "tmp" is
-    // empty and left out.
-    ASSERT_EQ(parts.size(), 3U);
-    EXPECT_EQ(parts[0].id, "updates");
-    EXPECT_EQ(parts[0].size, 500'000);
-    EXPECT_EQ(parts[0].path, m_fixture.path("Library/Updates"));
-    EXPECT_EQ(parts[1].id, "caches");
-    EXPECT_EQ(parts[1].size, 500'000);
-    EXPECT_EQ(parts[2].id, "logs");
-    EXPECT_EQ(parts[2].size, sizeOf("private/var/log"));
+    const auto parts = byId(SystemDataPart::measure(m_locations, scanned));
+    EXPECT_EQ(parts.at("updates").size, 700'000);
+    EXPECT_EQ(parts.at("caches").size, 500'000);
+    EXPECT_EQ(parts.at("logs").size, sizeOf("var/log"));
 }
 
-// Laid out as a disk whose data volume is mounted beneath the system root: a scan of the data
-// volume knows the size of the copy there, and that copy is the one measured.
-TEST_F(SystemDataPartTest, TakesTheScannedSizeOfTheCopyOnTheDataVolume) {
-    Locations locations = m_locations;
-    locations.dataVolume = m_fixture.path("System/Volumes/Data");
-    m_fixture.allocatedFile("System/Volumes/Data/private/var/vm/swapfile0", 8192);
-    test::TreeBuilder volume{locations.dataVolume};
-    FileNode* var = volume.folder(volume.folder(volume.root(), "private"), "var");
-    volume.file(volume.folder(var, "vm"), "swapfile0", 3'000'000);
-    const ScanResult scan = volume.finish();
-
-    const auto parts = byId(SystemDataPart::measureAll(locations, lookupIn(scan, locations)));
-
-    ASSERT_TRUE(parts.contains("vm"));
-    EXPECT_EQ(parts.at("vm").size, 3'000'000);
-    EXPECT_EQ(parts.at("vm").path, m_fixture.path("System/Volumes/Data/private/var/vm"));
+// What only an administrator may read is measured as far as it can be, and the row says so;
+// a place that cannot even be looked at counts as unread, not as missing.
+TEST_F(SystemDataPartTest, MeasuresWhatItCanOfPlacesItMayNotRead) {
+    m_fixture.allocatedFile("var/lib/docker/overlay2/layer", 409'600);
+    m_fixture.allocatedFile("var/log/syslog", 40'960);
+    m_fixture.allocatedFile("var/log/journal/system.journal", 409'600);
+    m_fixture.setMode("var/lib/docker", 0700);
+    m_fixture.setMode("var/log/journal", 0700);
+    const std::int64_t readable = sizeOf("var/log") - 409'600;
+    const int status = test::runUnprivileged([this, readable] {
+        const auto parts = byId(measureUnscanned(m_locations));
+        if (!parts.contains("simulators") || !parts.at("simulators").incomplete ||
+            parts.at("simulators").size != 4096) {
+            return 1;
+        }
+        const SystemDataPart& logs = parts.at("logs");
+        return logs.incomplete && logs.size == readable ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ using test::unprivilegedId;
 const std::string noLongerExists = "No longer exists.";
 const std::string noPermission =
     "No permission. It may need Full Disk Access, or it belongs to another user.";
+const std::string needsAdministrator = "No permission. Only an administrator can remove it: its "
+                                       "folder belongs to the system or another user.";
 const std::string protectedOrInUse = "Protected by macOS or in use.";
 
 // The outcome as lines with paths relative to the fixture, so a mismatch shows exactly
@@ -184,27 +186,30 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
     fixture.file("Users/a/Projects/build/out.o", "object");
     fixture.file("Users/a/Projects/build/sub/deep.o", "deep");
     fixture.file("Users/a/Downloads/old.zip", "zip");
-    fixture.file("Users/a/Library/Caches/com.example/cache.db", "cache");
+    fixture.file("Users/a/.cache/com.example/cache.db", "cache");
     fixture.file("Users/a/Desktop/keep.txt", "keep");
     fixture.file("Users/a/Shared/team.txt", "team");
     fixture.file("Users/a/Shared/plan.txt", "plan");
     fixture.file("Users/a/Board/pinned.txt", "pinned");
+    fixture.file("Users/a/Locked/draft.txt", "draft");
     fixture.folder("Users/a/.local/share");
     fixture.folder("out");
     for (const char* folder :
          {"Users/a", "Users/a/Documents", "Users/a/Projects", "Users/a/Projects/build",
-          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/Library",
-          "Users/a/Library/Caches", "Users/a/Library/Caches/com.example", "Users/a/Desktop",
-          "Users/a/.local", "Users/a/.local/share", "out"}) {
+          "Users/a/Projects/build/sub", "Users/a/Downloads", "Users/a/.cache",
+          "Users/a/.cache/com.example", "Users/a/Desktop", "Users/a/Locked", "Users/a/.local",
+          "Users/a/.local/share", "out"}) {
         fixture.setOwner(folder, unprivilegedId, unprivilegedId);
     }
-    // "Shared" stays the administrator's; "Board" is shared by all, but only owners may
-    // remove what lies in it.
+    // "Shared" stays the administrator's, and only an administrator may remove what lies in
+    // it; "Board" is shared by all, but only owners may remove what lies in it; "Locked" is
+    // the user's own, closed by the user.
     fixture.setMode("Users/a/Board", 01777);
+    fixture.setMode("Users/a/Locked", 0555);
 
     const std::vector<DeletionRequest> requests = {
         request("Users/a/Documents/report.txt", Removal::Trash),
-        request("Users/a/Library/Caches", Removal::Permanent),
+        request("Users/a/.cache", Removal::Permanent),
         request("Users/a/Shared/team.txt", Removal::Trash),
         request("Users/a/Projects/build", Removal::Permanent),
         request("Users/a/Documents/gone.txt", Removal::Permanent),
@@ -213,6 +218,7 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
         request("Users/a/Board/pinned.txt", Removal::Permanent),
         request("Users/a/Documents/gone.txt", Removal::Trash),
         request("Users/a/Downloads/old.zip", Removal::Trash),
+        request("Users/a/Locked/draft.txt", Removal::Permanent),
     };
     const std::int64_t report = occupied("Users/a/Documents/report.txt");
     const std::int64_t build = occupied("Users/a/Projects/build");
@@ -231,13 +237,14 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
         "deleted Users/a/Documents/report.txt",
         "deleted Users/a/Projects/build",
         "deleted Users/a/Downloads/old.zip",
-        "failed Users/a/Shared/team.txt: " + noPermission,
+        "failed Users/a/Shared/team.txt: " + needsAdministrator,
         "failed Users/a/Documents/gone.txt: " + noLongerExists,
-        "failed Users/a/Shared/plan.txt: " + noPermission,
+        "failed Users/a/Shared/plan.txt: " + needsAdministrator,
         "failed Users/a/Board/pinned.txt: " + protectedOrInUse,
         "failed Users/a/Documents/gone.txt: " + noLongerExists,
-        "skipped Users/a/Library/Caches: Folder used by macOS. Dorvale empties its contents but "
-        "keeps the folder.",
+        "failed Users/a/Locked/draft.txt: " + noPermission,
+        "skipped Users/a/.cache: Folder used by macOS. Dorvale empties its contents but keeps the "
+        "folder.",
         "skipped Users/a/Desktop: Standard folder in your user account. You can delete its "
         "contents, but not the folder.",
         "entry Users/a/Documents/report.txt size " + std::to_string(report) + date + " " + trashed +
@@ -263,9 +270,9 @@ TEST_F(DeletionEngineTest, MixedBatchRemovesExactlyTheAllowedItems) {
          {"Users/a/Documents/report.txt", "Users/a/Projects/build", "Users/a/Downloads/old.zip"}) {
         EXPECT_FALSE(exists(fixture.path(gone))) << gone;
     }
-    for (const char* kept :
-         {"Users/a/Library/Caches/com.example/cache.db", "Users/a/Desktop/keep.txt",
-          "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt", "Users/a/Board/pinned.txt"}) {
+    for (const char* kept : {"Users/a/.cache/com.example/cache.db", "Users/a/Desktop/keep.txt",
+                             "Users/a/Shared/team.txt", "Users/a/Shared/plan.txt",
+                             "Users/a/Board/pinned.txt", "Users/a/Locked/draft.txt"}) {
         EXPECT_TRUE(exists(fixture.path(kept))) << kept;
     }
 }
@@ -308,7 +315,7 @@ TEST_F(DeletionEngineTest, TrashedItemsComeBackByteForByteThroughTheHistory) {
 }
 
 // A link goes as the link itself however it is written, and a path that leads through a
-// link is refused, so nothing outside what was asked for is lost.
+// link is judged where it leads, so nothing outside what was asked for is lost.
 TEST_F(DeletionEngineTest, NeverActsThroughALink) {
     fixture.file("outside/keep/data.txt", "data");
     fixture.file("etc/passwd", "root");
@@ -330,8 +337,7 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
         "movedToTrash " + fileLink,
         "deleted Users/a/Downloads/folderlink/",
         "deleted Users/a/Downloads/filelink",
-        "failed Users/a/Downloads/etclink/passwd: A folder on the way to this item is a symbolic "
-        "link, so the item was left alone.",
+        "skipped Users/a/Downloads/etclink/passwd: System configuration.",
         "skipped Users/a/Downloads/../Desktop: Standard folder in your user account. You can "
         "delete its contents, but not the folder.",
         "entry Users/a/Downloads/folderlink size " + folderLink + " date 1700000000 gone",
@@ -344,6 +350,89 @@ TEST_F(DeletionEngineTest, NeverActsThroughALink) {
     EXPECT_EQ(contentsOf(fixture.path("outside/keep/data.txt")), "data");
     EXPECT_EQ(contentsOf(fixture.path("etc/passwd")), "root");
     EXPECT_TRUE(exists(fixture.path("Users/a/Desktop/keep.txt")));
+}
+
+// A home reached through a linked folder (/home -> /var/home, $HOME set through a link): the
+// link is followed once, as the run resolves each item's folders, so items go to the Trash and
+// for good, recorded where they really were. A folder on the way swapped for a link after
+// that check still makes the act fail, and nothing outside is touched.
+TEST_F(DeletionEngineTest, FollowsALinkedHomeOnceAndNeverAfterTheCheck) {
+    locations = Locations::inside(fixture.root(), "/var/home/a");
+    fixture.symlink(fixture.path("var/home"), "Users");
+    fixture.file("var/home/a/Downloads/old.zip", "zip");
+    fixture.file("var/home/a/Downloads/build/out.o", "object");
+    fixture.file("var/home/a/Downloads/Editor.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                 "<key>CFBundleIdentifier</key><string>com.example.Editor</string>"
+                 "</dict></plist>");
+    fixture.file("elsewhere/Editor.app/keep", "keep");
+    const std::string downloads = fixture.path("var/home/a/Downloads");
+    const std::string elsewhere = fixture.path("elsewhere");
+    // The bundle's verdict asks which applications run: the folder is swapped for a link then,
+    // after the item's folders were resolved.
+    workspace.holdRunning([downloads, elsewhere] {
+        if (rename(downloads.c_str(), (downloads + ".before").c_str()) == 0) {
+            EXPECT_EQ(symlink(elsewhere.c_str(), downloads.c_str()), 0);
+        }
+    });
+    const std::int64_t zip = occupied("var/home/a/Downloads/old.zip");
+    const std::int64_t build = occupied("var/home/a/Downloads/build");
+
+    const DeletionOutcome outcome = perform({
+        request("Users/a/Downloads/old.zip", Removal::Trash),
+        request("Users/a/Downloads/build", Removal::Permanent),
+        request("Users/a/Downloads/Editor.app", Removal::Trash),
+    });
+    const std::vector<std::string> expected = {
+        "freed " + std::to_string(build),
+        "movedToTrash " + std::to_string(zip),
+        "deleted Users/a/Downloads/old.zip",
+        "deleted Users/a/Downloads/build",
+        "failed Users/a/Downloads/Editor.app: A folder on the way to this item is a symbolic "
+        "link, so the item was left alone.",
+        "entry var/home/a/Downloads/old.zip size " + std::to_string(zip) +
+            " date 1700000000 in var/home/a/.local/share/Trash/files/old.zip",
+        "entry var/home/a/Downloads/build size " + std::to_string(build) + " date 1700000000 gone",
+    };
+    EXPECT_EQ(describer.lines(outcome), expected);
+    EXPECT_EQ(contentsOf(locations.trashFolder() + "/old.zip"), "zip");
+    EXPECT_FALSE(exists(downloads + ".before/build"));
+    EXPECT_TRUE(exists(downloads + ".before/Editor.app/Contents/Info.plist"));
+    EXPECT_EQ(contentsOf(fixture.path("elsewhere/Editor.app/keep")), "keep");
+}
+
+// An outright removal that stops part-way is no "nothing": what went is credited and
+// recorded, and the item is reported as partly deleted with the reason it stopped.
+TEST_F(DeletionEngineTest, APartialRemovalCreditsAndRecordsWhatWent) {
+    fixture.file("Users/a/Downloads/mixed/own/a", std::string(10'000, 'a'));
+    fixture.file("Users/a/Downloads/mixed/locked/b", "b");
+    fixture.folder("out");
+    for (const char* path :
+         {"Users/a/Downloads", "Users/a/Downloads/mixed", "Users/a/Downloads/mixed/own",
+          "Users/a/Downloads/mixed/own/a", "out"}) {
+        fixture.setOwner(path, unprivilegedId, unprivilegedId);
+    }
+    const std::int64_t went = occupied("Users/a/Downloads/mixed/own");
+    const std::string outcomeFile = fixture.path("out/outcome.txt");
+    const int status = test::runUnprivileged([&] {
+        const DeletionOutcome outcome =
+            perform({request("Users/a/Downloads/mixed", Removal::Permanent)});
+        std::string text = describer.text(outcome);
+        for (const std::string& path : outcome.report.partlyDeletedPaths) {
+            text += "partly " + path + "\n";
+        }
+        return writeFileAtomically(outcomeFile, text).ok() ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(contentsOf(outcomeFile),
+              "freed " + std::to_string(went) +
+                  "\nmovedToTrash 0\n"
+                  "failed Users/a/Downloads/mixed: Only part of it was deleted. " +
+                  noPermission + "\nentry Users/a/Downloads/mixed size " + std::to_string(went) +
+                  " date 1700000000 gone\npartly " + fixture.path("Users/a/Downloads/mixed") +
+                  "\n");
+    EXPECT_FALSE(exists(fixture.path("Users/a/Downloads/mixed/own")));
+    EXPECT_TRUE(exists(fixture.path("Users/a/Downloads/mixed/locked/b")));
 }
 
 // A clock that, the first time it is read, swaps a folder for a link. The Trash reads it

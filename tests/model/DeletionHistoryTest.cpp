@@ -1,15 +1,20 @@
 #include "model/DeletionHistory.hpp"
 
 #include "platform/FileOperations.hpp"
+#include "platform/Paths.hpp"
 #include "platform/Trash.hpp"
 #include "support/FileChecks.hpp"
 #include "support/FixtureTree.hpp"
 #include "support/HostileFiles.hpp"
+#include "support/PrivateMounts.hpp"
 #include "support/Unprivileged.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -267,6 +272,60 @@ TEST_F(DeletionHistoryTest, RestoreRecreatesADeletedFolderChain) {
     EXPECT_NE(contentsOf(file).find("\"restored\":true"), std::string::npos);
 }
 
+// What the folders held is not known, and a private one must not come back readable by
+// everyone: missing folders are made again for the user alone.
+TEST_F(DeletionHistoryTest, RestoreMakesMissingFoldersPrivate) {
+    DeletionHistory history(file);
+    fixture.folder("Users/a/Documents");
+    fixture.setMode("Users/a/Documents", 0755);
+    const HistoryEntry entry = trashed("Users/a/Documents/private/diary/day.txt");
+    ASSERT_TRUE(removeForGood(fixture.path("Users/a/Documents/private")).ok());
+    ASSERT_TRUE(history.restore(entry).ok());
+    for (const char* folder : {"Users/a/Documents/private", "Users/a/Documents/private/diary"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(fixture.path(folder).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+    }
+}
+
+// Entries restored together are saved together: one write, whatever their number.
+TEST_F(DeletionHistoryTest, RestoringManyEntriesWritesOnce) {
+    int writes = 0;
+    DeletionHistory history(file, [&writes](std::string_view path, std::string_view contents) {
+        ++writes;
+        return writeFileAtomically(path, contents);
+    });
+    std::vector<HistoryEntry> entries;
+    for (int i = 0; i < 20; ++i) {
+        entries.push_back(trashed("Users/a/Downloads/file" + std::to_string(i)));
+    }
+    entries.push_back(entryFor(fixture.path("Users/a/gone"), fixture.path("nowhere")));
+    history.record(entries);
+    writes = 0;
+
+    const std::vector<Result<void>> results = history.restore(entries);
+    EXPECT_EQ(writes, 1);
+    ASSERT_EQ(results.size(), entries.size());
+    EXPECT_TRUE(std::all_of(results.begin(), results.end() - 1, [](auto& r) { return r.ok(); }));
+    EXPECT_FALSE(results.back().ok());
+    const auto reread = DeletionHistory(file).entries();
+    EXPECT_EQ(std::count_if(reread.begin(), reread.end(), [](auto& e) { return e.restored; }), 20);
+}
+
+// A run recorded in parts stays one block in request order, also behind a block another run
+// recorded meanwhile.
+TEST_F(DeletionHistoryTest, ARunRecordedInPartsStaysOneBlock) {
+    DeletionHistory history(file);
+    const std::vector<HistoryEntry> run = numberedEntries(4, 10);
+    const std::vector<HistoryEntry> other = numberedEntries(1, 20);
+    history.record({run[0], run[1]});
+    history.record(other);
+    history.record({run[2], run[3]}, run[1].id);
+    const std::vector<HistoryEntry> expected = {other[0], run[0], run[1], run[2], run[3]};
+    EXPECT_EQ(history.entries(), expected);
+    EXPECT_EQ(DeletionHistory(file).entries(), expected);
+}
+
 // Something new at the original path is never replaced: both items stay, nothing is
 // marked and the file is not rewritten.
 TEST_F(DeletionHistoryTest, RestoreNeverReplacesWhatNowStandsThere) {
@@ -455,6 +514,72 @@ TEST_F(DeletionHistoryTest, ChangesWhoseWriteFailedAreWrittenLater) {
         const auto entries = DeletionHistory(file).entries();
         return entries.size() == 5 && entries[0].size == 5 ? 0 : 4;
     });
+    EXPECT_EQ(status, 0);
+}
+
+// A folder removed while the program runs is made again by the next write; a write that still
+// fails says why, keeps its changes and writes them with the next change.
+TEST_F(DeletionHistoryTest, AWriteMakesItsFolderAgainAndSaysWhyItFailed) {
+    bool refuse = false;
+    DeletionHistory history(file, [&refuse](std::string_view path, std::string_view contents) {
+        return refuse ? Result<void>(FileError{.code = ENOSPC,
+                                               .operation = FileOperation::Write,
+                                               .path = std::string(path)})
+                      : writeFileAtomically(path, contents);
+    });
+    ASSERT_TRUE(removeForGood(std::string(parentPath(file))).ok());
+    history.record(numberedEntries(1, 1));
+    EXPECT_EQ(DeletionHistory(file).entries().size(), 1u);
+    EXPECT_FALSE(history.saveFailure());
+
+    int notifications = 0;
+    history.setEntriesObserver([&] { ++notifications; });
+    refuse = true;
+    testing::internal::CaptureStderr();
+    history.record(numberedEntries(1, 2));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(history.saveFailure());
+    EXPECT_EQ(history.saveFailure()->reason(), "No space left on device");
+    EXPECT_EQ(history.entries().size(), 2u);
+    EXPECT_EQ(notifications, 1);
+
+    refuse = false;
+    history.record({});
+    EXPECT_FALSE(history.saveFailure());
+    EXPECT_EQ(DeletionHistory(file).entries().size(), 2u);
+}
+
+// On a full disk the record of a deletion is kept in memory and reaches the file once there
+// is room again, at the latest when the program quits.
+TEST_F(DeletionHistoryTest, AFullDiskLosesNoRecord) {
+    const std::string folder = fixture.folder("Users/a/.local/share/Dorvale");
+    const int status = test::runWithPrivateMounts([&] {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return 10;
+        }
+        const std::string filler = folder + "/filler";
+        {
+            DeletionHistory history(file);
+            history.record(numberedEntries(1, 1));
+            const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const std::string block(4096, 'x');
+            while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+            }
+            close(fd);
+            testing::internal::CaptureStderr();
+            history.record(numberedEntries(200, 2));
+            testing::internal::GetCapturedStderr();
+            if (!history.saveFailure() || history.saveFailure()->code != ENOSPC ||
+                history.entries().size() != 201 || DeletionHistory(file).entries().size() != 1) {
+                return 1;
+            }
+            unlink(filler.c_str());
+        }
+        return DeletionHistory(file).entries().size() == 201 ? 0 : 2;
+    });
+    if (status == test::mountsRefused) {
+        GTEST_SKIP() << "the kernel refuses a mount namespace";
+    }
     EXPECT_EQ(status, 0);
 }
 

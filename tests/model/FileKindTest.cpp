@@ -36,11 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
                              FileKind::Document},
                     NameCase{"bad\xFF.pdf", FileKind::Document},
                     NameCase{"bad.\xFFpdf", FileKind::Other},
+                    // This desktop's installers are disk images and installers too.
+                    NameCase{"editor_1.2_amd64.deb", FileKind::DiskImage},
+                    NameCase{"tool.x86_64.RPM", FileKind::DiskImage},
+                    NameCase{"App-x86_64.AppImage", FileKind::DiskImage},
+                    NameCase{"org.app.flatpakref", FileKind::DiskImage},
+                    NameCase{"driver.run", FileKind::DiskImage},
                     NameCase{std::string("nul\0.mp3", 8), FileKind::Audio}));
 
 TEST(FileKind, TableHoldsEveryExtensionOnce) {
     const auto& table = extensionTable();
-    EXPECT_EQ(table.size(), 183u);
+    EXPECT_EQ(table.size(), 190u);
     for (const auto& [extension, kind] : table) {
         EXPECT_NE(kind, FileKind::Application) << extension;
     }

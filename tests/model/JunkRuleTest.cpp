@@ -1,5 +1,7 @@
 #include "model/JunkRule.hpp"
 
+#include "platform/ToolCaches.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,15 +14,18 @@ struct CatalogueRow {
     std::string id;
     JunkGroup group;
     std::string title;
-    std::string base;
+    std::vector<std::string> places;
     Risk risk;
     Removal removal;
     bool inSmartClean;
 
     bool operator==(const CatalogueRow&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const CatalogueRow& row) {
-        return out << row.id << " " << rawValue(row.group) << " \"" << row.title << "\" "
-                   << row.base << " risk " << int(row.risk) << " removal " << int(row.removal)
+        out << row.id << " " << rawValue(row.group) << " \"" << row.title << "\"";
+        for (const std::string& place : row.places) {
+            out << " [" << place << "]";
+        }
+        return out << " risk " << int(row.risk) << " removal " << int(row.removal)
                    << (row.inSmartClean ? " smart" : "");
     }
 };
@@ -32,61 +37,93 @@ constexpr auto review = Risk::Review;
 constexpr auto gone = Removal::Permanent;
 constexpr auto trash = Removal::Trash;
 
-TEST(JunkRule, CatalogueHoldsEveryRuleInOrder) {
+// A home on this desktop, inside a fixture root.
+const Locations fixtureLocations = Locations::inside("/r", "/home/a");
+const std::string home = fixtureLocations.home;
+
+// A place as its folder, "*" for each folder searched, and what it picks.
+std::string describe(const JunkPlace& place) {
+    std::string text = place.folder(fixtureLocations);
+    if (place.inEach) {
+        text += "/*/" + *place.inEach;
+    }
+    switch (place.pick) {
+    case JunkPlace::Pick::Any:
+        break;
+    case JunkPlace::Pick::Listed:
+        text += place.names == toolCacheNames() ? " tool caches" : " " + *place.names.begin();
+        break;
+    case JunkPlace::Pick::Unlisted:
+        text += place.names == toolCacheNames() ? " but tool caches" : " but others";
+        break;
+    case JunkPlace::Pick::RotatedLogs:
+        text += " rotated";
+        break;
+    }
+    return text;
+}
+
+// The rules with a place on this desktop, in the catalogue's order, each reading its
+// counterpart of the other system's folder.
+TEST(JunkRule, CatalogueHoldsEveryRuleWithAPlaceHereInOrder) {
+    const std::string cache = home + "/.cache";
     const std::vector<CatalogueRow> expected = {
-        {"user-caches", S, "App caches", "Library/Caches", safe, gone, true},
-        {"user-logs", S, "Logs and crash reports", "Library/Logs", safe, gone, true},
-        {"saved-state", S, "Saved window state", "Library/Saved Application State", safe, gone,
+        {"user-caches",
+         S,
+         "App caches",
+         {cache + " but tool caches", home + "/.var/app/*/cache"},
+         safe,
+         gone,
          true},
-        {"system-logs", S, "System logs", "/Library/Logs", review, gone, false},
-        {"trash", JunkGroup::Trash, "Trash", ".Trash", safe, gone, true},
-        {"mail-downloads", JunkGroup::Mail, "Attachments opened from Mail",
-         "Library/Containers/com.apple.mail/Data/Library/Mail Downloads", safe, gone, true},
-        {"xcode-derived", D, "Xcode · DerivedData", "Library/Developer/Xcode/DerivedData", safe,
-         gone, true},
-        {"xcode-device-support", D, "Xcode · Device Support",
-         "Library/Developer/Xcode/iOS DeviceSupport", safe, gone, true},
-        {"xcode-watch-support", D, "Xcode · watchOS Support",
-         "Library/Developer/Xcode/watchOS DeviceSupport", safe, gone, true},
-        {"simulator-caches", D, "Simulators · Caches", "Library/Developer/CoreSimulator/Caches",
-         safe, gone, true},
-        {"xcode-archives", D, "Xcode · Archives", "Library/Developer/Xcode/Archives", review, trash,
+        {"user-logs",
+         S,
+         "Logs and crash reports",
+         {home + " .xsession-errors.old", home + "/.local/state/*/log rotated",
+          home + "/.local/share/xorg rotated"},
+         safe,
+         gone,
+         true},
+        {"system-logs", S, "System logs", {"/r/var/log rotated"}, review, gone, false},
+        {"trash",
+         JunkGroup::Trash,
+         "Trash",
+         {home + "/.local/share/Trash/files"},
+         safe,
+         gone,
+         true},
+        {"npm-cache", D, "npm cache", {home + "/.npm/_cacache"}, safe, gone, false},
+        {"gradle-cache", D, "Gradle cache", {home + "/.gradle/caches"}, safe, gone, false},
+        {"dot-cache", D, "Tool caches (~/.cache)", {cache + " tool caches"}, review, gone, false},
+        {"old-installers",
+         JunkGroup::Downloads,
+         "Installers in Downloads",
+         {home + "/Downloads"},
+         review,
+         trash,
          false},
-        {"npm-cache", D, "npm cache", ".npm/_cacache", safe, gone, false},
-        {"gradle-cache", D, "Gradle cache", ".gradle/caches", safe, gone, false},
-        {"dot-cache", D, "Tool caches (~/.cache)", ".cache", review, gone, false},
-        {"ios-updates", JunkGroup::Devices, "Downloaded iOS updates",
-         "Library/iTunes/iPhone Software Updates", safe, gone, true},
-        {"ios-backups", JunkGroup::Devices, "iPhone/iPad backups",
-         "Library/Application Support/MobileSync/Backup", review, trash, false},
-        {"old-installers", JunkGroup::Downloads, "Installers in Downloads", "Downloads", review,
-         trash, false},
     };
     std::vector<CatalogueRow> actual;
     for (const JunkRule& rule : JunkRule::all()) {
-        actual.push_back({rule.id, rule.group, rule.title, rule.base, rule.risk, rule.removal,
-                          rule.inSmartClean});
+        std::vector<std::string> places;
+        for (const JunkPlace& place : rule.places) {
+            places.push_back(describe(place));
+        }
+        actual.push_back(
+            {rule.id, rule.group, rule.title, places, rule.risk, rule.removal, rule.inSmartClean});
         // Typed apostrophes and ellipses must not have slipped into the shown texts.
         EXPECT_EQ(rule.explanation.find('\''), std::string::npos) << rule.id;
         EXPECT_EQ(rule.explanation.find("..."), std::string::npos) << rule.id;
         EXPECT_FALSE(rule.explanation.empty()) << rule.id;
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(JunkRule::all()[13].explanation,
-              "pip, Hugging Face, pre-commit… Note: they may contain large models you’d have to "
-              "download again.");
 }
 
 TEST(JunkRule, OnlyTheCachesExcludeNamesAndOnlyTheInstallersFilter) {
     const std::vector<JunkRule>& rules = JunkRule::all();
-    const JunkRule::Names cacheExclusions = {
-        "com.apple.bird",      "CloudKit",          "com.apple.containermanagerd",
-        "FamilyCircle",        "com.apple.akd",     "com.apple.nsurlsessiond",
-        "app.dorvale.Dorvale", "com.apple.HomeKit", "com.apple.ap.adprivacyd",
-    };
-    EXPECT_EQ(rules.front().excludedNames, cacheExclusions);
+    EXPECT_EQ(rules.front().excludedNames, (JunkRule::Names{"app.dorvale.Dorvale", "Dorvale"}));
     EXPECT_EQ(rules.back().extensions,
-              std::optional(JunkRule::Names{"dmg", "pkg", "mpkg", "xip", "iso"}));
+              std::optional(JunkRule::Names{"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm",
+                                            "appimage", "flatpakref", "flatpak", "snap", "run"}));
     EXPECT_EQ(rules.back().minAgeDays, std::optional(7));
     for (std::size_t i = 1; i + 1 < rules.size(); ++i) {
         EXPECT_TRUE(rules[i].excludedNames.empty()) << rules[i].id;
@@ -136,12 +173,9 @@ struct OwnerCase {
     friend std::ostream& operator<<(std::ostream& out, const OwnerCase& c) { return out << c.path; }
 };
 
-const Locations fixtureLocations = Locations::inside("/r");
-const std::string home = fixtureLocations.home;
-
 class RuleForPath : public testing::TestWithParam<OwnerCase> {};
 
-TEST_P(RuleForPath, AnswersTheFirstRuleWhoseBaseAndFiltersMatch) {
+TEST_P(RuleForPath, AnswersTheFirstRuleWhosePlaceAndFiltersMatch) {
     const OwnerCase& c = GetParam();
     const JunkRule* rule = JunkRule::ruleForPath(c.path, fixtureLocations);
     if (c.rule == nullptr) {
@@ -155,36 +189,71 @@ TEST_P(RuleForPath, AnswersTheFirstRuleWhoseBaseAndFiltersMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RuleForPath,
     testing::Values(
-        OwnerCase{home + "/Library/Caches/com.example.app/data/blob", "user-caches"},
-        OwnerCase{home + "/Library/Caches/com.example.app", "user-caches"},
-        OwnerCase{home + "/Library/Caches/CloudKit/records", nullptr},
-        OwnerCase{home + "/Library/Caches/app.dorvale.Dorvale", nullptr},
-        OwnerCase{home + "/Library/CachesOld/x", nullptr},
-        OwnerCase{home + "/Library/Caches", nullptr},
-        OwnerCase{home + "/Library/Caches/../Documents/report.pdf", nullptr},
-        OwnerCase{home + "//Library/./Caches/x", "user-caches"},
-        OwnerCase{home + "/Library/Logs/DiagnosticReports", "user-logs"},
-        OwnerCase{"/r/Library/Logs/install.log", "system-logs"},
-        OwnerCase{"/Library/Logs/install.log", nullptr},
+        // The cache folder: an application's cache, or a tool's, never Dorvale's own.
+        OwnerCase{home + "/.cache/mozilla/firefox/x", "user-caches"},
+        OwnerCase{home + "/.cache/thumbnails", "user-caches"},
+        OwnerCase{home + "/.cache/pip/wheels", "dot-cache"},
+        OwnerCase{home + "/.cache/huggingface", "dot-cache"},
+        OwnerCase{home + "/.cache/Dorvale/x", nullptr},
+        OwnerCase{home + "/.cache/app.dorvale.Dorvale", nullptr},
+        OwnerCase{home + "/.cache", nullptr}, OwnerCase{home + "/.cacheOld/x", nullptr},
+        OwnerCase{home + "/.cache/../Documents/report.pdf", nullptr},
+        OwnerCase{home + "//.cache/./mesa_shader_cache", "user-caches"},
+        // Each Flatpak application's cache, and nothing else of its data.
+        OwnerCase{home + "/.var/app/org.gimp.GIMP/cache/gegl-0.4", "user-caches"},
+        OwnerCase{home + "/.var/app/org.gimp.GIMP/cache", nullptr},
+        OwnerCase{home + "/.var/app/org.gimp.GIMP/config/GIMP", nullptr},
+        OwnerCase{home + "/.var/app/cache/x", nullptr},
+        // The user's logs, rotated or left over, never the ones being written.
+        OwnerCase{home + "/.xsession-errors.old", "user-logs"},
+        OwnerCase{home + "/.xsession-errors", nullptr}, OwnerCase{home + "/notes.1", nullptr},
+        OwnerCase{home + "/.local/state/nvim/log/lsp.log.1", "user-logs"},
+        OwnerCase{home + "/.local/state/nvim/log/lsp.log", nullptr},
+        OwnerCase{home + "/.local/state/nvim/shada/main.shada.1", nullptr},
+        OwnerCase{home + "/.local/share/xorg/Xorg.0.log.old", "user-logs"},
+        OwnerCase{home + "/.local/share/xorg/Xorg.0.log", nullptr},
+        // The system's, in the system root.
+        OwnerCase{"/r/var/log/syslog.1", "system-logs"},
+        OwnerCase{"/r/var/log/messages-20240101", "system-logs"},
+        OwnerCase{"/r/var/log/apt/history.log.1.gz", nullptr},
+        OwnerCase{"/r/var/log/syslog", nullptr}, OwnerCase{"/var/log/syslog.1", nullptr},
         OwnerCase{home + "/.local/share/Trash/files/old photo.jpg", "trash"},
         OwnerCase{home + "/.Trash/x", nullptr},
-        OwnerCase{home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf",
-                  "mail-downloads"},
-        OwnerCase{home + "/.cache/pip/wheels", "dot-cache"},
+        OwnerCase{home + "/.npm/_cacache/index-v5", "npm-cache"},
+        OwnerCase{home + "/.gradle/caches/modules-2", "gradle-cache"},
+        // Installers of every kind, and nothing else of the downloads.
         OwnerCase{home + "/Downloads/Tool.DMG", "old-installers"},
         OwnerCase{home + "/Downloads/Setup.pkg/Contents/Info.plist", "old-installers"},
+        OwnerCase{home + "/Downloads/editor_1.2_amd64.deb", "old-installers"},
+        OwnerCase{home + "/Downloads/tool-3.fc39.x86_64.rpm", "old-installers"},
+        OwnerCase{home + "/Downloads/App-x86_64.AppImage", "old-installers"},
+        OwnerCase{home + "/Downloads/org.app.flatpakref", "old-installers"},
+        OwnerCase{home + "/Downloads/driver.run", "old-installers"},
         OwnerCase{home + "/Downloads/archive.zip", nullptr},
-        OwnerCase{home + "/Downloads/.pkg", nullptr},
-        OwnerCase{home + "/Downloads/\xff.iso", "old-installers"}));
+        OwnerCase{home + "/Downloads/.deb", nullptr}));
 
 TEST(JunkRule, AnExcludedNameEndsTheSearch) {
-    // With the desktop's data folder inside an excluded cache, the Trash rule would match
+    // With the desktop's data folder inside Dorvale's own cache, the Trash rule would match
     // a trashed item if the search went on past the caches rule.
-    Locations locations = Locations::inside("/r");
-    locations.dataHome = locations.home + "/Library/Caches/CloudKit/share";
+    Locations locations = fixtureLocations;
+    locations.dataHome = locations.cacheHome + "/Dorvale/share";
     const std::string trashed = locations.trashFolder() + "/photo.jpg";
-    ASSERT_EQ(JunkRule::all()[4].basePath(locations) + "/photo.jpg", trashed);
+    ASSERT_EQ(JunkRule::all()[3].places.front().folder(locations) + "/photo.jpg", trashed);
     EXPECT_EQ(JunkRule::ruleForPath(trashed, locations), nullptr);
+}
+
+// The rules read the account's folders wherever the environment puts them.
+TEST(JunkRule, PlacesFollowTheAccountsFolders) {
+    Locations locations = fixtureLocations;
+    locations.cacheHome = "/r/cache";
+    locations.stateHome = "/r/state";
+    locations.userDirs = {{"DOWNLOAD", home + "/Téléchargements"}};
+    EXPECT_EQ(JunkRule::ruleForPath("/r/cache/thumbnails", locations)->id, "user-caches");
+    EXPECT_EQ(JunkRule::ruleForPath("/r/state/app/log/app.log.2", locations)->id, "user-logs");
+    EXPECT_EQ(JunkRule::ruleForPath(home + "/Téléchargements/a.deb", locations)->id,
+              "old-installers");
+    EXPECT_EQ(JunkRule::ruleForPath(home + "/.cache/thumbnails", locations), nullptr);
+    EXPECT_EQ(JunkRule::ruleForPath(home + "/Downloads/a.deb", locations), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/SafetyPolicy.hpp"
 
 #include "model/JunkRule.hpp"
+#include "platform/UserDirs.hpp"
 #include "support/FakeWorkspace.hpp"
 #include "support/FixtureTree.hpp"
 #include "support/TestValues.hpp"
@@ -38,6 +39,14 @@ const std::string download = "Download. Make sure you don’t need it.";
 const std::string reviewFirst = "Review before deleting.";
 const std::string application = "Application. Use Uninstall to remove its data too.";
 const std::string mediaLibrary = "Your photo or music library. Manage it from its app.";
+const std::string sharedByAll =
+    "Programs and data shared by all users. May require an administrator password.";
+const std::string addOn =
+    "Add-on software installed for all users. May require an administrator password.";
+const std::string packageDownloads =
+    "Packages the package manager downloaded. Its own clean command removes them; it needs an "
+    "administrator password.";
+const std::string keys = "Your keychains: passwords, keys and certificates.";
 
 std::string insidePackage(const std::string& extension) {
     return "Inside a ." + extension +
@@ -52,6 +61,8 @@ Locations homeOfA() {
     locations.dataVolume = "/System/Volumes/Data";
     locations.dataHome = "/Users/a/.local/share";
     locations.configHome = "/Users/a/.config";
+    locations.cacheHome = "/Users/a/.cache";
+    locations.stateHome = "/Users/a/.local/state";
     return locations;
 }
 
@@ -97,44 +108,35 @@ TEST(SafetyPolicy, GivesEachPathTheVerdictOfTheFirstTestThatApplies) {
              "Privacy and permissions database."},
             {"/MobileSoftwareUpdate/x", locked, "macOS updates in progress."},
             {"/Systemic/x", review, reviewFirst},
-            {"/usr/local/bin/tool", review, sharedFile},
-            // This system's own trees come after the rows above.
-            {"/etc/passwd", locked, operatingSystem},
+            // This system's own trees come after the rows above; most protect, the trees of
+            // software added for all users and the package downloads ask for review.
+            {"/etc/passwd", locked, "System configuration."},
             {"/boot/vmlinuz", locked, operatingSystem},
             {"/proc/1/status", locked, operatingSystem},
             {"/lib64/ld-linux-x86-64.so.2", locked, operatingSystem},
-            {"/var/lib/dpkg", locked, operatingSystem},
-            {"/var/log/syslog", review, reviewFirst},
+            {"/usr/lib64/libc.so.6", locked, operatingSystem},
+            {"/usr/include/stdio.h", locked, operatingSystem},
+            {"/usr/local/bin/tool", review, sharedByAll},
+            {"/usr", locked, rootFolder},
+            {"/opt/tool/bin", review, addOn},
+            {"/var/lib/dpkg", locked, "System databases (security, updates, users)."},
+            {"/var/spool/cron/crontabs/a", locked, operatingSystem},
+            {"/var/cache/apt/archives/editor.deb", review, packageDownloads},
+            {"/var/cache/fontconfig", review, sharedFile},
+            {"/var/log", locked, keptFolder},
+            {"/var/log/syslog.1", review, catalogueRule("system-logs").explanation},
+            {"/var/log/syslog", review, sharedFile},
+            {"/srv/www/index.html", review, sharedFile},
             {"/lib32x/y", review, reviewFirst},
             // Base folders of the junk catalogue are kept, their contents follow their rule.
-            {"/Users/a/Library/Caches", locked, keptFolder},
-            {"/Library/Logs", locked, keptFolder},
-            {"/Users/a/Downloads", locked, keptFolder},
+            {"/Users/a/.cache", locked, keptFolder},
             {"/Users/a/.local/share/Trash/files", locked, keptFolder},
-            {"/Users/a/Library/Caches/com.example.Editor", safe,
-             catalogueRule("user-caches").explanation},
-            {"/Library/Logs/install.log", review, catalogueRule("system-logs").explanation},
-            {"/Users/a/.local/share/Trash/files/old.txt", safe, catalogueRule("trash").explanation},
-            {"/Users/a/Downloads/setup.dmg", review, catalogueRule("old-installers").explanation},
-            {"/Users/a/Library/Caches/com.apple.bird", review, appData},
-            // The home folder.
-            {"/Users/a/Desktop", locked, standardFolder},
-            {"/Users/a/Library", locked, standardFolder},
-            {"/Users/a/Desktop/notes.txt", review, personalFile},
-            {"/Users/a/Library/Preferences", review, appSettings},
-            {"/Users/a/Library/Preferences/x.plist", review, appSettings},
-            {"/Users/a/Library/Containers/com.apple.Safari", locked, "Apple app data."},
-            {"/Users/a/Library/Containers/com.applesauce", review, appData},
-            {"/Users/a/Library/Mail/V10/INBOX", locked,
-             "Your Mail mailboxes. Manage your email from the Mail app."},
-            {"/Users/a/Library/CloudStorage/Dropbox", locked,
-             "Synced files (Dropbox, Google Drive, OneDrive…). They would also be deleted from the "
-             "cloud."},
-            {"/Users/a/Library/Application Support/Editor", review, appData},
-            {"/Users/a/Downloads/photo.jpg", safe, download},
-            {"/Users/a/.Trash", review, personalFile},
-            {"/Users/a/Projects/x", review, personalFile},
+            {"/Users/a/.cache/com.example.Editor", safe, catalogueRule("user-caches").explanation},
             {"/System/Volumes/Data/Users/a/Downloads/photo.jpg", safe, download},
+            // The other system's account folders are nothing special here.
+            {"/Users/a/Library", review, personalFile},
+            {"/Users/a/Library/Caches/com.example.Editor", review, personalFile},
+            {"/Users/a/.Trash", review, personalFile},
             // Packages and libraries.
             {"/Users/a/Pictures/Photos Library.photoslibrary", locked, mediaLibrary},
             {"/Users/a/Music/Music.musiclibrary", locked, mediaLibrary},
@@ -145,10 +147,108 @@ TEST(SafetyPolicy, GivesEachPathTheVerdictOfTheFirstTestThatApplies) {
             {"/Applications/Missing.app", review, application},
             // Everything else.
             {"/Library/Fonts/x.ttf", review, sharedFile},
-            {"/opt/tool/bin", review, sharedFile},
             {"/tmp/x", review, reviewFirst},
             {"/Users/b/notes", review, reviewFirst},
         });
+}
+
+// The account's places on this desktop: its standard folders as user-dirs.dirs names them in
+// the account's language, the folders of keys, mail and browsers, the XDG folders, the Trash
+// and Dorvale's own, with what lies in them.
+TEST(SafetyPolicy, JudgesTheAccountsPlacesOnThisDesktop) {
+    test::FixtureTree fixture;
+    fixture.file("home/a/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\n"
+                                                  "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+                                                  "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n"
+                                                  "XDG_DOCUMENTS_DIR=\"$HOME/work/Documents\"\n"
+                                                  "XDG_MUSIC_DIR=\"$HOME/\"\n"
+                                                  "XDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n");
+    Locations locations = Locations::inside(fixture.root(), "/home/a");
+    locations.userDirs = readUserDirs(locations.configHome, locations.home);
+    const test::FakeWorkspace workspace;
+    const SafetyPolicy policy(locations, workspace);
+    const std::string h = fixture.path("home/a");
+    const std::string mail = "Your Mail mailboxes. Manage your email from the Mail app.";
+    const std::string browser = "Safari history, bookmarks and tabs.";
+    const std::string own =
+        "Dorvale’s own data and settings. Without them the history of what can be restored is "
+        "lost.";
+    expectVerdicts(
+        policy,
+        {
+            {fixture.path("home"), locked, rootFolder},
+            // The standard folders, by the names the account gives them.
+            {h + "/Bureau", locked, standardFolder},
+            {h + "/Bureau/notes.txt", review, personalFile},
+            {h + "/Desktop", review, personalFile},
+            {h + "/Vidéos", locked, standardFolder},
+            {h + "/Videos", review, personalFile},
+            {h + "/Music", locked, standardFolder},
+            {h + "/Templates", locked, standardFolder},
+            {h + "/work/Documents", locked, standardFolder},
+            {h + "/work", locked, standardFolder},
+            {h + "/work/notes.txt", review, personalFile},
+            {h + "/Téléchargements", locked, keptFolder},
+            {h + "/Téléchargements/photo.jpg", safe, download},
+            {h + "/Téléchargements/editor.deb", review,
+             catalogueRule("old-installers").explanation},
+            {h + "/Downloads/photo.jpg", review, personalFile},
+            // What must not be lost, and the folders that hold it.
+            {h + "/.ssh", locked, keys},
+            {h + "/.ssh/id_ed25519", locked, keys},
+            {h + "/.gnupg/pubring.kbx", locked, keys},
+            {h + "/.pki/nssdb", locked, keys},
+            {h + "/.local/share/keyrings/login.keyring", locked, keys},
+            {h + "/.password-store/mail.gpg", locked, keys},
+            {h + "/.thunderbird/x.default/Mail", locked, mail},
+            {h + "/.local/share/evolution/mail", locked, mail},
+            {h + "/Mail/INBOX", locked, mail},
+            {h + "/.mail", locked, mail},
+            {h + "/.mozilla/firefox/x.default", locked, browser},
+            {h + "/.mozilla", locked, browser},
+            {h + "/.config/google-chrome/Default", locked, browser},
+            {h + "/.config/BraveSoftware", locked, browser},
+            {h + "/Dropbox/report.pdf", locked,
+             "Synced files (Dropbox, Google Drive, OneDrive…). They would also be deleted from the "
+             "cloud."},
+            {h + "/.local/share/Dorvale/history.json", locked, own},
+            {h + "/.config/Dorvale", locked, own},
+            // The XDG folders themselves, and the apps' settings and data in them.
+            {h + "/.local", locked, standardFolder},
+            {h + "/.config", locked, standardFolder},
+            {h + "/.local/share", locked, standardFolder},
+            {h + "/.local/state", locked, standardFolder},
+            {h + "/.cache", locked, keptFolder},
+            {h + "/.config/gtk-3.0", review, appSettings},
+            {h + "/.config/gtk-3.0/settings.ini", review, appSettings},
+            {h + "/.local/share/recently-used.xbel", review, appSettings},
+            {h + "/.local/state/wireplumber", review, appData},
+            {h + "/.local/bin/tool", review, appData},
+            {h + "/.var/app/org.gimp.GIMP/config/GIMP", review, appData},
+            {h + "/.var/app/org.gimp.GIMP/cache/gegl", safe,
+             catalogueRule("user-caches").explanation},
+            {h + "/.cache/thumbnails", safe, catalogueRule("user-caches").explanation},
+            {h + "/.cache/pip", review, catalogueRule("dot-cache").explanation},
+            // The Trash keeps its folders; what is in it can go.
+            {h + "/.local/share/Trash", locked, keptFolder},
+            {h + "/.local/share/Trash/files", locked, keptFolder},
+            {h + "/.local/share/Trash/info", locked, keptFolder},
+            {h + "/.local/share/Trash/files/old.txt", safe, catalogueRule("trash").explanation},
+            {h + "/.local/share/Trash/info/old.txt.trashinfo", review, appSettings},
+        });
+}
+
+// A folder that holds the home folder is a root of the account.
+TEST(SafetyPolicy, AFolderHoldingTheHomeFolderIsARoot) {
+    const test::FakeWorkspace workspace;
+    const SafetyPolicy policy(Locations::inside("/", "/srv/users/a"), workspace);
+    expectVerdicts(policy, {
+                               {"/srv/users", locked, rootFolder},
+                               {"/srv/users/a", locked, rootFolder},
+                               {"/srv/users/b", review, sharedFile},
+                               {"/srv/users/a/notes", review, personalFile},
+                               {"/srv/users/a/Downloads/a.zip", safe, download},
+                           });
 }
 
 // Whatever way a path is written, it never gets a weaker verdict than the path itself.
@@ -164,12 +264,11 @@ TEST(SafetyPolicy, JudgesEverySpellingOfAPathAsThePathItself) {
             {"/Users/a/Documents/..", locked, rootFolder},
             {"/Users/a/./Desktop/", locked, standardFolder},
             {"/Users/a/Downloads/../Desktop", locked, standardFolder},
-            {"/Users/a/Downloads/x/../../Library/Keychains/login.db", locked,
-             "Your keychains: passwords, keys and certificates."},
-            {"/Users/a/Library/Caches/", locked, keptFolder},
-            {"/System/Volumes/Data//Users/a/Library/Caches/.", locked, keptFolder},
+            {"/Users/a/Downloads/x/../../.ssh/id_ed25519", locked, keys},
+            {"/Users/a/.cache/", locked, keptFolder},
+            {"/System/Volumes/Data//Users/a/.cache/.", locked, keptFolder},
             {"/usr//bin/../sbin/x", locked, "macOS tools."},
-            {"/../../etc/shadow", locked, operatingSystem},
+            {"/../../etc/shadow", locked, "System configuration."},
             {"../etc/shadow", locked, uncheckable},
             {"Downloads/../../x", locked, uncheckable},
             // The system reads a path only up to a NUL byte: this one names the Desktop folder.

@@ -231,7 +231,8 @@ TEST(Scanner, ReportsProgressAtMostEveryIntervalOnWholeThousands) {
 
     const auto reportsWith = [&](double step) {
         const SteppingClock clock(step);
-        Scanner scanner(Locations::inside(fixture.root()), clock);
+        // One thread, so the clock's readings come in the walk's own order.
+        Scanner scanner(Locations::inside(fixture.root()), clock, 1);
         std::vector<ScanProgressSnapshot> reports;
         const auto result = scanner.scan(
             fixture.root(), {}, [&](const auto& snapshot) { reports.push_back(snapshot); });
@@ -261,7 +262,7 @@ TEST(Scanner, CancelStopsAtTheNextFolderAndStays) {
     FixtureTree fixture;
     fixture.file("sub/file", "x");
     const SteppingClock clock(1.0);
-    Scanner scanner(Locations::inside(fixture.root()), clock);
+    Scanner scanner(Locations::inside(fixture.root()), clock, 1);
 
     int reports = 0;
     const auto cancelled = scanner.scan(fixture.root(), {}, [&](const ScanProgressSnapshot&) {
@@ -457,18 +458,21 @@ TEST(Scanner, WalksATreeDeeperThanTheDescriptorLimit) {
 
     // No file is counted on the way down, so every folder entered is reported.
     const SteppingClock clock(1.0);
-    Scanner scanner(Locations::inside(top), clock);
+    constexpr std::size_t threads = 4;
+    Scanner scanner(Locations::inside(top), clock, threads);
     const std::size_t before = openDescriptors();
     std::size_t mostOpen = before;
     const auto result = scanner.scan(top, {}, [&](const ScanProgressSnapshot&) {
         mostOpen = std::max(mostOpen, openDescriptors());
     });
     EXPECT_TRUE(foundExactly(chain, result, Scanner::directorySize(top)));
-    // The walk keeps at most 64 folders open.
-    EXPECT_LE(mostOpen - before, 64u);
+    // The threads keep at most 64 folders open between them, besides the few each cannot give
+    // up: the folder it was handed, the one it is opening and one it hands on.
+    EXPECT_LE(mostOpen - before, 64u + 3 * threads);
 
     const int status = test::runUnprivileged([&] {
-        // A few descriptors beyond those the process already holds.
+        // A few descriptors beyond those the process already holds, for every thread the
+        // scan chooses: a thread that runs out waits for the others to give theirs back.
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = openDescriptors() + 8;

@@ -1,14 +1,20 @@
 #include "platform/FileOperations.hpp"
 
+#include "platform/Descriptor.hpp"
 #include "platform/FolderListing.hpp"
 #include "platform/Trash.hpp"
+#include "platform/TreeSurvey.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/FileChecks.hpp"
 #include "support/FixtureTree.hpp"
 #include "support/HostileFiles.hpp"
 #include "support/PrivateMounts.hpp"
 #include "support/Unprivileged.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -115,6 +121,54 @@ TEST(RemoveForGood, NeverCrossesAMountOfTheSameFileSystem) {
         EXPECT_EQ(test::contentsOf(source), "system");
         EXPECT_EQ(test::contentsOf(own), "own");
     }
+}
+
+// Makes a chain of `depth` folders named "d" in `top` with a file at its bottom, each made
+// relative to the one above, since its paths grow past PATH_MAX; answers what the chain
+// occupies on disk, or -1.
+std::int64_t makeChain(const std::string& top, int depth) {
+    std::int64_t occupied = 0;
+    const auto count = [&occupied](int fd) {
+        struct stat info {};
+        occupied += fstat(fd, &info) == 0 ? info.st_blocks * 512 : 0;
+    };
+    Descriptor folder(open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (int level = 0; level < depth; ++level) {
+        if (!folder.valid() || mkdirat(folder.get(), "d", 0755) != 0) {
+            return -1;
+        }
+        folder = Descriptor(openat(folder.get(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        count(folder.get());
+    }
+    const Descriptor file(openat(folder.get(), "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!file.valid() || writeAll(file.get(), "bottom") != 0) {
+        return -1;
+    }
+    count(file.get());
+    return occupied;
+}
+
+// Neither the survey nor the removal holds a descriptor per level: a chain far deeper than
+// the process may open descriptors is measured whole and then removed whole.
+TEST(RemoveForGood, TakesAChainDeeperThanTheProcessMayOpen) {
+    FixtureTree fixture;
+    const std::string chain = fixture.folder("chain");
+    const std::int64_t occupied = makeChain(chain, 3000);
+    ASSERT_GT(occupied, 0);
+    const std::int64_t expected = occupied + test::allocated(chain);
+    const int status = test::runInChild([&] {
+        const rlimit limit{.rlim_cur = 256, .rlim_max = 256};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return 10;
+        }
+        const Descriptor top(open(fixture.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (surveyTree(top.get(), "chain").allocated != expected) {
+            return 1;
+        }
+        return removeForGood(chain).ok() ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(exists(chain));
 }
 
 TEST(RemoveForGood, MissingItemReportsItsPath) {

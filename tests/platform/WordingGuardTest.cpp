@@ -18,8 +18,9 @@ namespace dorvale {
 namespace {
 
 // Words that belong to the platform the texts were first written for.
-constexpr std::array otherPlatformWords = {"Mac",    "macOS",        "Finder",   "APFS",
-                                           "iCloud", "Time Machine", "menu bar", "Spotlight"};
+constexpr std::array otherPlatformWords = {"Mac",       "macOS",        "Finder",   "APFS",
+                                           "iCloud",    "Time Machine", "menu bar", "Spotlight",
+                                           "~/Library", "Xcode",        ".dmg",     "launch agent"};
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -126,14 +127,33 @@ std::vector<Literal> literalsOf(const std::string& code) {
     return literals;
 }
 
+// The sources of the applications, leftovers and System Data, from the inventories to their
+// screens.
+constexpr std::array applicationSources = {
+    "AppsView",       "AppsModel",    "AppInspector",    "LeftoversView",  "LeftoversModel",
+    "SystemDataView", "AppInventory", "LeftoversFinder", "SystemDataPart", "LocalSnapshot",
+};
+
+// What those texts may not name either: the other platform's bundles and Library, and its
+// developer tools.
+constexpr std::array applicationWords = {"bundle",    "Library", "Xcode", "iOS",
+                                         "Simulator", "Apple",   "tmutil"};
+
+bool isApplicationSource(const std::filesystem::path& path) {
+    const std::string stem = path.stem().string();
+    return std::find(applicationSources.begin(), applicationSources.end(), stem) !=
+           applicationSources.end();
+}
+
 // The texts of the program: literals handed to a lookup, and literals that read as words
 // (they hold a space) in the tables whose entries are looked up later. Single words outside
-// a lookup are names and paths, not texts.
-std::set<std::string> sourceTexts() {
+// a lookup are names and paths, not texts. Only the files `wanted` takes are read.
+std::set<std::string> sourceTexts(bool (*wanted)(const std::filesystem::path&) = nullptr) {
     std::set<std::string> texts;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DORVALE_SOURCE_DIR)) {
         const std::string extension = entry.path().extension().string();
-        if (extension != ".cpp" && extension != ".hpp") {
+        if ((extension != ".cpp" && extension != ".hpp") ||
+            (wanted != nullptr && !wanted(entry.path()))) {
             continue;
         }
         for (Literal& literal : literalsOf(codeOnly(readAll(entry.path())))) {
@@ -145,9 +165,14 @@ std::set<std::string> sourceTexts() {
     return texts;
 }
 
-bool namesTheOtherPlatform(std::string_view text) {
-    return std::any_of(otherPlatformWords.begin(), otherPlatformWords.end(),
+template <typename Words>
+bool namesAnyOf(const Words& words, std::string_view text) {
+    return std::any_of(words.begin(), words.end(),
                        [text](std::string_view word) { return text.find(word) != text.npos; });
+}
+
+bool namesTheOtherPlatform(std::string_view text) {
+    return namesAnyOf(otherPlatformWords, text);
 }
 
 // The placeholders of a text ("%1", "%lld", "%n"), in order: the shown text fills the same.
@@ -198,6 +223,24 @@ TEST_F(WordingGuard, EveryTextNamingTheOtherPlatformHasThisDesktopsWords) {
     for (const std::string& text : *texts) {
         if (namesTheOtherPlatform(text)) {
             EXPECT_TRUE((*wording)->find(text)) << "no wording for: " << text;
+        }
+    }
+}
+
+TEST_F(WordingGuard, ApplicationAndSystemDataTextsNameNoBundlesLibraryOrTools) {
+    ASSERT_TRUE(wording->has_value());
+    const std::set<std::string> applicationTexts = sourceTexts(&isApplicationSource);
+    EXPECT_TRUE(applicationTexts.contains("iOS Simulator runtimes"));
+    for (const std::string& text : applicationTexts) {
+        // The Library table's relative paths are places, never shown.
+        if (!namesAnyOf(applicationWords, text) || text.starts_with("Library/")) {
+            continue;
+        }
+        const std::optional<std::string_view> shown = (*wording)->find(text);
+        EXPECT_TRUE(shown) << "no wording for: " << text;
+        if (shown) {
+            EXPECT_FALSE(namesAnyOf(applicationWords, *shown))
+                << "still names the other platform's places or tools: " << *shown;
         }
     }
 }

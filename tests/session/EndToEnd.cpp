@@ -14,6 +14,7 @@
 #include "platform/FileOperations.hpp"
 #include "platform/JsonSettings.hpp"
 #include "platform/Locations.hpp"
+#include "platform/Paths.hpp"
 #include "support/DesktopEntry.hpp"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ std::string contentsOf(const std::string& path) {
 struct Fixture {
     Locations locations = Locations::fromEnvironment();
     std::string scanFolder = locations.homePath("Projects");
-    std::string cacheFolder = locations.homePath("Library/Caches/org.example.viewer");
+    std::string cacheFolder = dorvale::joinPath(locations.cacheHome, "org.example.viewer");
     std::string settingsFile = JsonSettings::defaultPath(locations);
     std::string historyFile = DeletionHistory::defaultLocation(locations);
     HistoryEntry earlier{.id = dorvale::Uuid::random(),

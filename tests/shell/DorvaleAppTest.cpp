@@ -146,35 +146,51 @@ private slots:
         MainWindow& window = run.window();
         QVERIFY(window.isVisible());
         QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-        // The offscreen screen is 800 × 800: the content's 1040 points of width do not fit
-        // it, so the least width shrinks to what the window's frame leaves; its 680 points of
-        // height do, and are kept.
+        // The offscreen screen is 800 × 800: the least window's 1040 points of width do not
+        // fit it, so the least width shrinks to what the window's frame leaves; its 680 points
+        // of height, menus included, do, and are kept.
         const QRect room = window.screen()->availableGeometry();
         QCOMPARE(room.size(), QSize(800, 800));
         const QSize frame = window.frameGeometry().size() - window.geometry().size();
-        QCOMPARE(window.rootView()->minimumSize(), QSize(room.width() - frame.width(), 680));
+        QCOMPARE(window.rootView()->minimumSize(),
+                 QSize(room.width() - frame.width(), 680 - window.menuBar()->sizeHint().height()));
         QVERIFY(window.minimumSizeHint().width() + frame.width() <= room.width());
+        // The desktop's layout: the scan commands and Quit under the first menu, Settings
+        // under Edit, About under Help.
         QStringList menus;
         for (const QAction* menu : window.menuBar()->actions()) {
             menus << shownText(*menu);
         }
-        QCOMPARE(menus, QStringList({"Dorvale", "Scan"}));
+        QCOMPARE(menus, QStringList({"Scan", "Edit", "Help"}));
 
         struct Command {
             const char* name;
             const char* text;
             QKeySequence shortcut;
         };
+        const auto commandsOf = [&run](const char* menu) {
+            QStringList names;
+            for (const QAction* action : run.window().findChild<QMenu*>(menu)->actions()) {
+                names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            }
+            return names;
+        };
+        QCOMPARE(commandsOf("scanMenu"),
+                 QStringList({"scanEntireDiskAction", "scanHomeFolderAction", "scanFolderAction",
+                              "-", "quickCleanAction", "-", "quitAction"}));
+        QCOMPARE(commandsOf("editMenu"), QStringList({"settingsAction"}));
+        QCOMPARE(commandsOf("helpMenu"),
+                 QStringList({"checkForUpdatesAction", "-", "aboutAction"}));
         const Command commands[] = {
-            {"aboutAction", "About Dorvale", {}},
-            {"checkForUpdatesAction", "Check for Updates…", {}},
-            {"settingsAction", "Settings…", QKeySequence(QStringLiteral("Ctrl+,"))},
-            {"quitAction", "Quit Dorvale", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {"scanEntireDiskAction", "Scan Entire Disk", QKeySequence(QStringLiteral("Ctrl+R"))},
             {"scanHomeFolderAction", "Scan Home Folder",
              QKeySequence(QStringLiteral("Ctrl+Shift+R"))},
             {"scanFolderAction", "Scan Folder…", QKeySequence(QStringLiteral("Ctrl+O"))},
             {"quickCleanAction", "Quick Clean", QKeySequence(QStringLiteral("Ctrl+1"))},
+            {"quitAction", "Quit Dorvale", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {"settingsAction", "Settings…", QKeySequence(QStringLiteral("Ctrl+,"))},
+            {"checkForUpdatesAction", "Check for Updates…", {}},
+            {"aboutAction", "About Dorvale", {}},
         };
         for (const Command& command : commands) {
             const QAction* action = run.action(command.name);
@@ -182,14 +198,6 @@ private slots:
             QCOMPARE(shownText(*action), QString::fromUtf8(command.text));
             QCOMPARE(action->shortcut(), command.shortcut);
         }
-        // "Check for Updates…" follows "About Dorvale" in the first menu; "Quick Clean" comes
-        // after a divider in the scan menu.
-        const QList<QAction*> first = window.findChild<QMenu*>("applicationMenu")->actions();
-        QCOMPARE(first.at(0), run.action("aboutAction"));
-        QCOMPARE(first.at(1), run.action("checkForUpdatesAction"));
-        const QList<QAction*> scan = window.findChild<QMenu*>("scanMenu")->actions();
-        QCOMPARE(scan.size(), 5);
-        QVERIFY(scan.at(3)->isSeparator());
     }
 
     // The menus are reached from the keyboard: every menu and command has its own letter,
@@ -214,18 +222,17 @@ private slots:
             }
         }
 
-        auto* first = run.window().findChild<QMenu*>("applicationMenu");
         run.press(QKeyCombination(Qt::Key_F10));
-        QTRY_COMPARE(QApplication::activePopupWidget(), first);
-        // Return on the first command opens About.
-        QTest::keyClick(first, Qt::Key_Down);
-        QTest::keyClick(first, Qt::Key_Return);
-        QTRY_VERIFY(run.window().findChild<QDialog*>("aboutDialog") != nullptr);
-        run.window().findChild<QDialog*>("aboutDialog")->close();
-
-        run.press(Qt::ALT | Qt::Key_S);
         QTRY_COMPARE(QApplication::activePopupWidget(), run.window().findChild<QMenu*>("scanMenu"));
         QApplication::activePopupWidget()->close();
+
+        // Alt+H opens Help, and About's letter opens About.
+        run.press(Qt::ALT | Qt::Key_H);
+        auto* help = run.window().findChild<QMenu*>("helpMenu");
+        QTRY_COMPARE(QApplication::activePopupWidget(), help);
+        QTest::keyClick(help, Qt::Key_A);
+        QTRY_VERIFY(run.window().findChild<QDialog*>("aboutDialog") != nullptr);
+        run.window().findChild<QDialog*>("aboutDialog")->close();
     }
 
     void theTrayIsNotAskedForWithTheMenuBarOff() {
@@ -400,6 +407,12 @@ private slots:
         run.action("settingsAction")->trigger();
         QCOMPARE(app.settingsWindow(), settings);
 
+        // Centred over the main window, on the screen.
+        const QRect room = settings->screen()->availableGeometry();
+        QVERIFY(room.contains(settings->frameGeometry()));
+        QVERIFY((settings->frameGeometry().center() - app.mainWindow()->frameGeometry().center())
+                    .manhattanLength() <= 2);
+
         auto* menuBar = settings->findChild<QCheckBox*>("menuBarBox");
         QVERIFY(menuBar->isChecked());
         menuBar->click();
@@ -409,6 +422,23 @@ private slots:
         app.mainWindow()->close();
         QTRY_COMPARE(app.mainWindow(), nullptr);
         QVERIFY(quitsWithin(10s, [settings] { settings->close(); }));
+    }
+
+    // Over a main window that reaches past the screen's corner, the settings window opens as
+    // near its centre as the screen's free area allows, wholly on screen.
+    void theSettingsWindowOpensOnScreen() {
+        AppRun run;
+        DorvaleApp& app = run.start();
+        MainWindow& window = run.window();
+        const QRect room = window.screen()->availableGeometry();
+        window.move(room.bottomRight() - QPoint(200, 150));
+        QTRY_VERIFY(window.frameGeometry().topLeft() == room.bottomRight() - QPoint(200, 150));
+        run.action("settingsAction")->trigger();
+        SettingsWindow* settings = app.settingsWindow();
+        QVERIFY(settings->isVisible());
+        QVERIFY(room.contains(settings->frameGeometry()));
+        QCOMPARE(settings->frameGeometry().bottomRight(), room.bottomRight());
+        settings->close();
     }
 
     // About shows the program's own icon, its name, version and purpose, each on one line.

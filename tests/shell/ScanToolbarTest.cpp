@@ -202,29 +202,37 @@ private slots:
         QVERIFY(t.scanButton()->isVisible());
     }
 
+    // The bar shows the used share as the volume counts it; the blocks kept for the
+    // administrator are neither used nor free to the user.
     void theFooterTintsLowSpaceRed_data() {
         QTest::addColumn<qint64>("total");
         QTest::addColumn<qint64>("available");
+        QTest::addColumn<qint64>("usedBytes");
         QTest::addColumn<QColor>("tint");
         QTest::addColumn<double>("used");
         QTest::newRow("9 % free") << qint64{100'000'000'000} << qint64{9'000'000'000}
-                                  << Theme::danger() << 0.91;
-        QTest::newRow("10 % free")
-            << qint64{100'000'000'000} << qint64{10'000'000'000} << Theme::accent() << 0.9;
-        QTest::newRow("half free")
-            << qint64{500'000'000'000} << qint64{250'000'000'000} << Theme::accent() << 0.5;
-        QTest::newRow("empty volume") << qint64{0} << qint64{0} << Theme::danger() << 0.0;
+                                  << qint64{91'000'000'000} << Theme::danger() << 0.91;
+        QTest::newRow("10 % free") << qint64{100'000'000'000} << qint64{10'000'000'000}
+                                   << qint64{90'000'000'000} << Theme::accent() << 0.9;
+        QTest::newRow("half free") << qint64{500'000'000'000} << qint64{250'000'000'000}
+                                   << qint64{250'000'000'000} << Theme::accent() << 0.5;
+        QTest::newRow("5 % kept") << qint64{100'000'000'000} << qint64{15'000'000'000}
+                                  << qint64{80'000'000'000} << Theme::accent() << 0.8;
+        QTest::newRow("empty volume")
+            << qint64{0} << qint64{0} << qint64{0} << Theme::danger() << 0.0;
     }
 
     void theFooterTintsLowSpaceRed() {
         QFETCH(qint64, total);
         QFETCH(qint64, available);
+        QFETCH(qint64, usedBytes);
         QFETCH(QColor, tint);
         QFETCH(double, used);
         ShellFixture f;
         AppState& state = f.makeState();
         auto* footer = f.show(new DiskFooter(state), {230, 60});
-        test::AppStateAccess(state).setVolume(VolumeInfo{"Data", total, available, available});
+        test::AppStateAccess(state).setVolume(
+            VolumeInfo{"Data", total, available, available, usedBytes});
         auto* bar = footer->findChild<UsageBar*>(QStringLiteral("volumeBar"));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->tint(), tint);

@@ -27,6 +27,34 @@ std::string FakeProcessRunner::run(const std::string& executable,
     return found == m_outputs.end() ? std::string() : found->second;
 }
 
+void FakeProcessRunner::respondCapturing(const std::string& executable,
+                                         const std::vector<std::string>& arguments,
+                                         ProcessOutcome outcome) {
+    const std::lock_guard lock(m_mutex);
+    m_outcomes.insert_or_assign(commandLine(executable, arguments), std::move(outcome));
+}
+
+void FakeProcessRunner::holdCapturing(std::function<void()> hold) {
+    const std::lock_guard lock(m_mutex);
+    m_hold = std::move(hold);
+}
+
+ProcessOutcome FakeProcessRunner::runCapturing(const std::string& executable,
+                                               const std::vector<std::string>& arguments) const {
+    std::function<void()> hold;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back(commandLine(executable, arguments));
+        hold = m_hold;
+    }
+    if (hold) {
+        hold();
+    }
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_outcomes.find(commandLine(executable, arguments));
+    return found == m_outcomes.end() ? ProcessOutcome{} : found->second;
+}
+
 std::vector<CommandLine> FakeProcessRunner::calls() const {
     const std::lock_guard lock(m_mutex);
     return m_calls;

@@ -3,6 +3,7 @@
 #include "platform/AdministratorRunner.hpp"
 #include "platform/Process.hpp"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,8 +22,19 @@ public:
     void respond(const std::string& executable, const std::vector<std::string>& arguments,
                  std::string output);
 
+    /// What `runCapturing(executable, arguments)` returns from now on; a command without an
+    /// answer was not started.
+    void respondCapturing(const std::string& executable, const std::vector<std::string>& arguments,
+                          ProcessOutcome outcome);
+    /// Makes every `runCapturing` call `hold` first (a test's gate, as a tool waiting for the
+    /// user's authorisation would).
+    void holdCapturing(std::function<void()> hold);
+
     [[nodiscard]] std::string run(const std::string& executable,
                                   const std::vector<std::string>& arguments) const override;
+    [[nodiscard]] ProcessOutcome
+    runCapturing(const std::string& executable,
+                 const std::vector<std::string>& arguments) const override;
 
     /// Every run so far, in order, each as executable followed by its arguments.
     [[nodiscard]] std::vector<CommandLine> calls() const;
@@ -30,6 +42,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<CommandLine, std::string> m_outputs;
+    std::map<CommandLine, ProcessOutcome> m_outcomes;
+    std::function<void()> m_hold;
     mutable std::vector<CommandLine> m_calls;
 };
 

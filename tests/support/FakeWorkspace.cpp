@@ -7,6 +7,11 @@ void FakeWorkspace::setRunning(std::vector<std::string> bundleIdentifiers) {
     m_running = std::move(bundleIdentifiers);
 }
 
+void FakeWorkspace::setRunningPrograms(std::vector<std::string> programs) {
+    const std::lock_guard lock(m_mutex);
+    m_programs = std::move(programs);
+}
+
 void FakeWorkspace::addApplication(const std::string& bundleIdentifier, const std::string& path) {
     const std::lock_guard lock(m_mutex);
     m_applications.insert_or_assign(bundleIdentifier, path);
@@ -28,6 +33,11 @@ std::vector<std::string> FakeWorkspace::runningBundleIdentifiers() const {
     }
     const std::lock_guard lock(m_mutex);
     return m_running;
+}
+
+std::vector<std::string> FakeWorkspace::runningPrograms() const {
+    const std::lock_guard lock(m_mutex);
+    return m_programs;
 }
 
 std::optional<std::string> FakeWorkspace::applicationPath(std::string_view bundleIdentifier) const {

@@ -15,6 +15,7 @@ namespace dorvale::test {
 class FakeWorkspace final : public Workspace {
 public:
     void setRunning(std::vector<std::string> bundleIdentifiers);
+    void setRunningPrograms(std::vector<std::string> programs);
     /// Makes `applicationPath(bundleIdentifier)` answer `path` (identifiers match exactly).
     void addApplication(const std::string& bundleIdentifier, const std::string& path);
     /// Makes every question for the running applications call `hold` first (a test's gate,
@@ -22,6 +23,7 @@ public:
     void holdRunning(std::function<void()> hold);
 
     [[nodiscard]] std::vector<std::string> runningBundleIdentifiers() const override;
+    [[nodiscard]] std::vector<std::string> runningPrograms() const override;
     [[nodiscard]] std::optional<std::string>
     applicationPath(std::string_view bundleIdentifier) const override;
     void open(const std::string& path) override;
@@ -35,6 +37,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_running;
+    std::vector<std::string> m_programs;
     std::function<void()> m_hold;
     std::map<std::string, std::string, std::less<>> m_applications;
     std::vector<std::string> m_opened;

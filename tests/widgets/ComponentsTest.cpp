@@ -1,4 +1,5 @@
 #include "style/Theme.hpp"
+#include "support/qt/Palettes.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -229,6 +230,49 @@ private slots:
         button.setLabel(QString());
         QCOMPARE(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(button.accessibleName(), QStringLiteral("Add"));
+    }
+
+    // The symbols of the toolbar and the explorer (back, show in the file manager, list and
+    // map, rescan) are drawn in the button's text colour, disabled in the disabled one, and
+    // drawn again when the desktop's palette turns dark or light: a theme's symbolic icons
+    // come in a dark grey that vanishes on a dark window.
+    void anIconButtonDrawsItsSymbolInItsTextColour() {
+        const char* const symbols[] = {"chevron.left", "arrow.up.forward.app", "list.bullet",
+                                       "chart.pie", "arrow.clockwise"};
+        for (const QPalette& palette : {test::darkPalette(), test::lightPalette()}) {
+            const test::ApplicationPalette desktop(palette);
+            for (const char* symbol : symbols) {
+                const IconButton button(QString::fromLatin1(symbol), QStringLiteral("Name"));
+                const QIcon icon = button.icon();
+                QVERIFY2(test::drawnIn(icon.pixmap(QSize(16, 16)).toImage(),
+                                       palette.color(QPalette::ButtonText)),
+                         symbol);
+                QVERIFY2(test::drawnIn(icon.pixmap(QSize(16, 16), 2.0).toImage(),
+                                       palette.color(QPalette::ButtonText)),
+                         symbol);
+                QVERIFY2(test::drawnIn(icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage(),
+                                       palette.color(QPalette::Disabled, QPalette::ButtonText)),
+                         symbol);
+            }
+        }
+
+        // As drawn on screen, through a change of the desktop's palette and back.
+        IconButton button(QStringLiteral("arrow.clockwise"), QStringLiteral("Rescan"));
+        button.show();
+        const auto inkOnScreen = [&button](const QColor& ink) {
+            const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    inked += test::contrastRatio(image.pixelColor(x, y), ink) < 1.1 ? 1 : 0;
+                }
+            }
+            return inked;
+        };
+        for (const QPalette& palette : {test::darkPalette(), test::lightPalette()}) {
+            const test::ApplicationPalette desktop(palette);
+            QVERIFY(inkOnScreen(palette.color(QPalette::ButtonText)) >= 10);
+        }
     }
 
     void anEmptyStateShowsItsSymbolAndMessage() {

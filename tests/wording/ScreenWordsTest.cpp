@@ -1,10 +1,12 @@
 #include "app/AppSection.hpp"
 #include "app/AppState.hpp"
 #include "app/WordingTranslator.hpp"
+#include "cleanup/SystemDataView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "shell/settings/SettingsWindow.hpp"
 #include "shell/tray/MenuBarPanel.hpp"
+#include "support/AppPackageFixtures.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
@@ -30,12 +32,16 @@ using test::ShellFixture;
 const QStringList foreignWords = {
     QStringLiteral("Mac"),      QStringLiteral("macOS"),     QStringLiteral("Finder"),
     QStringLiteral("APFS"),     QStringLiteral("iCloud"),    QStringLiteral("Time Machine"),
-    QStringLiteral("menu bar"), QStringLiteral("Spotlight"),
+    QStringLiteral("menu bar"), QStringLiteral("Spotlight"), QStringLiteral("~/Library"),
+    QStringLiteral("Xcode"),    QStringLiteral(".dmg"),      QStringLiteral("launch agent"),
 };
 
 // Every text a widget shows or announces, with where it was found.
 class ShownTexts {
 public:
+    explicit ShownTexts(QStringList words = foreignWords)
+        : m_words(std::move(words)) {}
+
     void collect(const QWidget& root) {
         add(root.windowTitle(), root);
         for (const QWidget* widget : root.findChildren<QWidget*>()) {
@@ -93,7 +99,7 @@ private:
     }
 
     void add(const QString& text, const QWidget& widget) {
-        for (const QString& word : foreignWords) {
+        for (const QString& word : m_words) {
             if (text.contains(word)) {
                 m_foreign << QStringLiteral("%1 (%2 %3)")
                                  .arg(text, QString::fromLatin1(widget.metaObject()->className()),
@@ -103,8 +109,30 @@ private:
         }
     }
 
+    QStringList m_words;
     QStringList m_foreign;
 };
+
+// What the applications, leftovers and System Data may not name either: the other platform's
+// bundles and Library, and its developer tools.
+const QStringList applicationWords =
+    foreignWords + QStringList{QStringLiteral("bundle"),    QStringLiteral("~/Library"),
+                               QStringLiteral("Xcode"),     QStringLiteral("iOS"),
+                               QStringLiteral("Simulator"), QStringLiteral("Apple")};
+
+void writePackagesAndSystemPlaces(test::FixtureTree& tree) {
+    test::deployFlatpak(tree, {.installation = "var/lib/flatpak",
+                               .id = "org.example.PhotoEditor",
+                               .entry = {"Name=Photo Editor"},
+                               .version = "2.10.36",
+                               .bytes = 4'096'000});
+    tree.allocatedFile("Users/a/.var/app/org.example.PhotoEditor/cache/thumbnails", 819'200);
+    tree.allocatedFile("Users/a/.var/app/org.example.PhotoEditor/config/settings.ini", 4'096);
+    test::mountSnap(tree, "chat", "1.4", "Chat");
+    test::appImage(tree, "Users/a/Applications/Krita-5.2.2-x86_64.AppImage");
+    tree.allocatedFile("Users/a/.var/app/org.example.Removed/data/library.db", 409'600);
+    test::writeSystemPlaces(tree);
+}
 
 } // namespace
 
@@ -140,6 +168,46 @@ private slots:
                                          .arg(QString::fromLatin1(rawValue(section).data()),
                                               QLatin1String(QTest::currentDataTag())));
         }
+        QVERIFY2(texts.foreign().isEmpty(), qPrintable(texts.foreign().join(QLatin1Char('\n'))));
+    }
+
+    // The applications, their leftovers and System Data as the real inventories read a home
+    // with a Flatpak application, a snap, an AppImage, a removed application's data and the
+    // system's own places, at the least and a large size, light and dark.
+    void applicationsLeftoversAndSystemData_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
+    }
+
+    void applicationsLeftoversAndSystemData() {
+        QFETCH(const QSize, size);
+        QFETCH(const bool, dark);
+        ShellFixture f;
+        writePackagesAndSystemPlaces(f.fixture.tree);
+        f.makeState();
+        auto* root = new RootView(*f.state);
+        if (dark) {
+            root->setPalette(test::darkPalette());
+        }
+        f.show(root, size);
+        ShownTexts texts(applicationWords);
+        for (const AppSection section :
+             {AppSection::Apps, AppSection::Leftovers, AppSection::SystemData}) {
+            f.state->setSection(section);
+            QTRY_VERIFY(!f.state->appsLoading() && !f.state->leftoversLoading());
+            if (const auto* systemData = root->findChild<SystemDataView*>()) {
+                QTRY_VERIFY(!systemData->isLoading());
+            }
+            QCoreApplication::processEvents();
+            texts.collect(*root);
+            test::savePicture(*root, QStringLiteral("words-%1-filled-%2")
+                                         .arg(QString::fromLatin1(rawValue(section).data()),
+                                              QLatin1String(QTest::currentDataTag())));
+        }
+        QCOMPARE(f.state->apps().size(), std::size_t{3});
+        QCOMPARE(f.state->leftovers().size(), std::size_t{1});
         QVERIFY2(texts.foreign().isEmpty(), qPrintable(texts.foreign().join(QLatin1Char('\n'))));
     }
 

@@ -5,7 +5,10 @@
 #include "shell/settings/GeneralSettings.hpp"
 #include "style/Symbols.hpp"
 #include "widgets/FitMinimumSize.hpp"
+#include "widgets/PlaceWithin.hpp"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -55,13 +58,32 @@ SettingsWindow::SettingsWindow(AppState& state, QWidget* parent)
 // The pane keeps its tab's symbol in its "symbol" property.
 void SettingsWindow::addPane(QWidget* pane, const QString& symbol, const QString& title) {
     pane->setProperty("symbol", symbol);
-    m_tabs->addTab(pane, Symbols::icon(symbol), title);
+    m_tabs->addTab(pane, Symbols::icon(symbol, QPalette::WindowText), title);
 }
 
-void SettingsWindow::present() {
+void SettingsWindow::present(const QWidget* over) {
+    if (!isVisible()) {
+        placeOver(over);
+    }
     show();
     raise();
     activateWindow();
+}
+
+// Centred over `over`'s frame, or over the screen's free area without it, and kept inside
+// that area. Before it is shown this window's frame is unknown; the window manager frames it
+// as it framed `over`.
+void SettingsWindow::placeOver(const QWidget* over) {
+    const QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    fitMinimumSize(*this, leastWidth);
+    const QRect room = screen->availableGeometry();
+    const QSize frame = over != nullptr ? over->frameGeometry().size() - over->size() : QSize();
+    QRect wanted(QPoint(), size().expandedTo(minimumSize()) + frame);
+    wanted.moveCenter(over != nullptr ? over->frameGeometry().center() : room.center());
+    placeWithin(*this, frame, wanted, room);
 }
 
 // Texts measure their lines only once the window is polished for showing, and the panes may

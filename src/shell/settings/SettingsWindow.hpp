@@ -20,8 +20,10 @@ class SettingsWindow final : public QWidget {
 public:
     explicit SettingsWindow(AppState& state, QWidget* parent = nullptr);
 
-    /// Shows the window, or brings it to the front when it is shown already.
-    void present();
+    /// Shows the window centred over `over` (the main window; without one, over the screen)
+    /// and wholly inside the screen's free area, or brings it to the front when it is shown
+    /// already.
+    void present(const QWidget* over = nullptr);
     [[nodiscard]] QTabWidget* tabs() const { return m_tabs; }
 
 protected:
@@ -29,6 +31,7 @@ protected:
 
 private:
     void addPane(QWidget* pane, const QString& symbol, const QString& title);
+    void placeOver(const QWidget* over);
 
     QTabWidget* m_tabs;
 };

@@ -7,20 +7,16 @@
 #include "shell/sheets/DeletionPlanModel.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/FitMinimumSize.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextDocumentFragment>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -35,6 +31,22 @@ constexpr int minimumListHeight = 260;
 constexpr QSize preferredSize(640, 560);
 // Narrow enough for a small screen, wide enough for the notices to wrap onto a few lines.
 constexpr int leastWidth = 520;
+
+// The plan's list. The acknowledgement changes the review rows' look, never their height, so
+// a change of their opacity alone repaints what is shown: the tree view would otherwise
+// measure and place each changed row, which in a long plan are hundreds of thousands.
+// Assistive technology reads no opacity, so it misses nothing.
+class PlanList final : public QTreeView {
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        if (roles == QList<int>{DeletionPlanModel::OpacityRole}) {
+            viewport()->update();
+            return;
+        }
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+    }
+};
 
 QHBoxLayout* row(QWidget* owner, int spacing) {
     auto* layout = new QHBoxLayout(owner);
@@ -87,16 +99,6 @@ void DeletionConfirmationSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-// A click on the acknowledgement's text toggles its box, as a check box's own text would.
-bool DeletionConfirmationSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_acknowledgeText && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_acknowledgeBox->click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QWidget* DeletionConfirmationSheet::makeHeader() {
     auto* header = new QWidget;
     QHBoxLayout* layout = row(header, Theme::Space::medium);
@@ -119,7 +121,7 @@ QWidget* DeletionConfirmationSheet::makeHeader() {
 }
 
 QTreeView* DeletionConfirmationSheet::makeList() {
-    m_list = new QTreeView;
+    m_list = new PlanList;
     m_list->setObjectName(QStringLiteral("planList"));
     m_list->setAccessibleName(tr("Items to delete"));
     m_list->setModel(m_model);
@@ -131,7 +133,8 @@ QTreeView* DeletionConfirmationSheet::makeList() {
     m_list->setAlternatingRowColors(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Item scrolling keeps the view from measuring every row of a long plan.
+    // Rows of one height keep the view from measuring every row of a long plan.
+    m_list->setUniformRowHeights(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->header()->setStretchLastSection(true);
@@ -140,18 +143,10 @@ QTreeView* DeletionConfirmationSheet::makeList() {
 }
 
 QWidget* DeletionConfirmationSheet::makeAcknowledgement() {
-    m_acknowledgement = new QWidget;
-    QHBoxLayout* layout = row(m_acknowledgement, Theme::Space::snug);
-    m_acknowledgeBox = new QCheckBox;
-    m_acknowledgeBox->setObjectName(QStringLiteral("reviewAcknowledgement"));
-    m_acknowledgeText = new QLabel;
-    m_acknowledgeText->setObjectName(QStringLiteral("reviewAcknowledgementText"));
-    m_acknowledgeText->setTextFormat(Qt::RichText);
-    m_acknowledgeText->setWordWrap(true);
-    m_acknowledgeText->installEventFilter(this);
-    layout->addWidget(m_acknowledgeBox, 0, Qt::AlignTop);
-    layout->addWidget(m_acknowledgeText, 1);
-    connect(m_acknowledgeBox, &QCheckBox::toggled, this,
+    m_acknowledgement = new AcknowledgeBox;
+    m_acknowledgement->setObjectName(QStringLiteral("reviewAcknowledgement"));
+    m_acknowledgement->setWordWrap(true);
+    connect(m_acknowledgement, &AcknowledgeBox::toggled, this,
             &DeletionConfirmationSheet::setReviewAccepted);
     return m_acknowledgement;
 }
@@ -201,33 +196,32 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     setWindowTitle(this->plan().title);
     m_title->setText(this->plan().title);
     const std::int64_t review = m_model->count(Risk::Review);
-    const QString acknowledgement =
-        tr("I’ve reviewed the %1 item(s) marked <b>Review</b> and want to delete them").arg(review);
-    m_acknowledgeText->setText(acknowledgement);
-    m_acknowledgeBox->setAccessibleName(
-        QTextDocumentFragment::fromHtml(acknowledgement).toPlainText());
-    {
-        const QSignalBlocker blocker(m_acknowledgeBox);
-        m_acknowledgeBox->setChecked(false);
-    }
+    m_acknowledgement->setReviewCount(review);
+    m_acknowledgement->setCheckedQuietly(false);
     m_acknowledgement->setVisible(review > 0);
     const std::int64_t protectedCount = m_model->count(Risk::Protected);
     m_protectedText->setText(
         tr("%1 protected item(s) won’t be touched.").arg(countText(protectedCount)));
     m_protectedNotice->setVisible(protectedCount > 0);
-    m_acknowledgeBox->setEnabled(true);
+    m_acknowledgement->setEnabled(true);
     m_cancel->setEnabled(true);
     showTotal();
     showRemovalMode();
 }
 
-// The state moved on: a new plan takes this one's place; none closes the sheet. A hidden
-// sheet is on its way out and stays as it is.
+// The state moved on: a loaded plan takes the place of its loading state, even while the
+// sheet is hidden with its window, which shows it again later; a new plan takes this one's
+// place, and none closes the sheet. Otherwise a hidden sheet is on its way out and stays as
+// it is.
 void DeletionConfirmationSheet::followPlan() {
+    const std::optional<DeletionPlan>& current = m_state.plan();
+    if (current && current->id == plan().id && current->loading != plan().loading) {
+        showPlan(*current);
+        return;
+    }
     if (!isVisible()) {
         return;
     }
-    const std::optional<DeletionPlan>& current = m_state.plan();
     if (!current) {
         done(m_confirmed ? Accepted : Rejected);
     } else if (current->id != plan().id) {
@@ -236,20 +230,24 @@ void DeletionConfirmationSheet::followPlan() {
 }
 
 // Worded as the run will carry the plan out, item by item: the setting, else each item's own
-// way. Undo is promised only for what goes to the Trash.
+// way; an application its installer removes is said on its row. Undo is promised only for
+// what goes to the Trash. A plan still loading says nothing yet, as its items are not known.
 void DeletionConfirmationSheet::showRemovalMode() {
     m_model->setPermanentDelete(m_state.permanentDelete());
     const std::int64_t permanent = m_model->count(Removal::Permanent);
     const std::int64_t trashed = m_model->count(Removal::Trash);
+    m_notice->setVisible(!plan().loading);
     if (m_model->mixesRemovals()) {
         m_notice->setText(tr("%1 item(s) will be deleted permanently and can't be recovered. "
                              "%2 item(s) will go to the Trash; you can undo that from History.")
                               .arg(countText(permanent), countText(trashed)));
     } else if (permanent > 0) {
         m_notice->setText(tr("These will be deleted permanently. They can't be recovered."));
-    } else {
+    } else if (trashed > 0) {
         m_notice->setText(tr("They'll go to the Trash (regenerable caches are deleted "
                              "directly). You can undo this from History."));
+    } else {
+        m_notice->setText(tr("Its installer removes it. This can't be undone from History."));
     }
     m_delete->setText(permanent > 0 && trashed == 0 ? tr("Delete Permanently") : tr("Delete"));
     if (isVisible()) {
@@ -262,8 +260,9 @@ void DeletionConfirmationSheet::setReviewAccepted(bool accepted) {
     showTotal();
 }
 
+// A plan still loading has no total yet.
 void DeletionConfirmationSheet::showTotal() {
-    m_total->setText(tr("Total: %1").arg(byteText(m_model->total())));
+    m_total->setText(plan().loading ? QString() : tr("Total: %1").arg(byteText(m_model->total())));
     m_delete->setEnabled(!m_confirmed && m_model->hasDeletableItems());
 }
 
@@ -276,7 +275,7 @@ void DeletionConfirmationSheet::confirm() {
     m_confirmed = true;
     m_delete->setEnabled(false);
     m_cancel->setEnabled(false);
-    m_acknowledgeBox->setEnabled(false);
+    m_acknowledgement->setEnabled(false);
     m_state.performDeletion(plan(), m_model->reviewAccepted());
 }
 

@@ -40,6 +40,15 @@ QRect drawLine(QPainter& painter, QRect area, TextStyle style, const QColor& col
     return area;
 }
 
+// One line of secondary text in the view's font, cut with "…" where it does not fit.
+void drawSecondary(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area,
+                   const QString& text) {
+    painter.setFont(option.font);
+    painter.setPen(Theme::foreground(option, Tone::Secondary));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+}
+
 void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QRect area = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     const auto risk = riskFromRaw(index.data(DeletionPlanModel::RiskRole).toInt());
@@ -47,13 +56,8 @@ void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, const QM
     QStyleOptionViewItem badge(option);
     badge.rect = area;
     RiskBadge::paint(painter, badge, *risk, BadgeForm::Full);
-    const QRect summary = area.adjusted(badgeWidth + badgeGap, 0, 0, 0);
-    painter.setFont(option.font);
-    painter.setPen(Theme::foreground(option, Tone::Secondary));
-    painter.drawText(
-        summary, Qt::AlignLeft | Qt::AlignVCenter,
-        option.fontMetrics.elidedText(index.data(DeletionPlanModel::DetailRole).toString(),
-                                      Qt::ElideRight, summary.width()));
+    drawSecondary(painter, option, area.adjusted(badgeWidth + badgeGap, 0, 0, 0),
+                  index.data(DeletionPlanModel::DetailRole).toString());
 }
 
 // The size at the right of the row; returns its width.
@@ -69,8 +73,9 @@ int paintSize(QPainter& painter, const QStyleOptionViewItem& option, const QRect
     return Typography::textWidth(font, text);
 }
 
-// The verdict's reason, and at the line's end how the item goes when the plan mixes the two
-// ways; the reason gives way to it.
+// The verdict's reason, and at the line's end how the item goes where the row says it (a plan
+// that mixes the ways items go, an application its installer removes); the reason gives way
+// to it.
 QRect drawReasonLine(QPainter& painter, const QStyleOptionViewItem& option, QRect line,
                      const QModelIndex& index) {
     const QString removal = index.data(DeletionPlanModel::RemovalRole).toString();
@@ -110,6 +115,12 @@ void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QMod
              index.data(DeletionPlanModel::PathRole).toString(), Qt::ElideMiddle);
 }
 
+void paintLoading(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+    drawSecondary(painter, option,
+                  option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0),
+                  index.data().toString());
+}
+
 void paintFocus(QPainter& painter, const QStyleOptionViewItem& option) {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (!(option.state & QStyle::State_HasFocus) || view == nullptr || !view->hasFocus()) {
@@ -128,7 +139,9 @@ void DeletionPlanDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setOpacity(index.data(DeletionPlanModel::OpacityRole).toReal());
-    if (index.data(DeletionPlanModel::IsHeaderRole).toBool()) {
+    if (index.data(DeletionPlanModel::IsLoadingRole).toBool()) {
+        paintLoading(*painter, option, index);
+    } else if (index.data(DeletionPlanModel::IsHeaderRole).toBool()) {
         paintHeader(*painter, option, index);
     } else {
         paintItem(*painter, option, index);
@@ -138,14 +151,8 @@ void DeletionPlanDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 QSize DeletionPlanDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const {
-    const bool header = index.data(DeletionPlanModel::IsHeaderRole).toBool();
-    return {option.rect.width(), header ? headerHeight() : itemHeight()};
-}
-
-int DeletionPlanDelegate::headerHeight() {
-    const int badge = RiskBadge::sizeFor(Risk::Safe, BadgeForm::Full).height();
-    return std::max(badge, lineHeight(TextStyle::Body)) + 2 * verticalPadding;
+                                     const QModelIndex& /*index*/) const {
+    return {option.rect.width(), itemHeight()};
 }
 
 int DeletionPlanDelegate::itemHeight() {

@@ -31,23 +31,23 @@ void DeletionPlanModel::setPlan(DeletionPlan plan) {
     endResetModel();
 }
 
+// One change for the review group, header to last item, however long it is.
 void DeletionPlanModel::setReviewAccepted(bool accepted) {
     m_reviewAccepted = accepted;
-    const auto first = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [](const Row& row) { return row.risk == Risk::Review; });
-    if (first == m_rows.end()) {
+    const std::int64_t review = count(Risk::Review);
+    if (review == 0) {
         return;
     }
-    const auto firstRow = static_cast<int>(first - m_rows.begin());
-    const auto lastRow = firstRow + static_cast<int>(count(Risk::Review));
-    emit dataChanged(index(firstRow), index(lastRow), {OpacityRole});
+    const std::int64_t safe = count(Risk::Safe);
+    const auto header = static_cast<int>(safe > 0 ? safe + 1 : 0);
+    emit dataChanged(index(header), index(header + static_cast<int>(review)), {OpacityRole});
 }
 
 void DeletionPlanModel::setPermanentDelete(bool permanent) {
     const bool mixed = mixesRemovals();
     m_permanentDelete = permanent;
     countRemovals();
-    if ((mixed || mixesRemovals()) && !m_rows.empty()) {
+    if ((mixed || mixesRemovals()) && rowCount() > 0) {
         emit dataChanged(index(0), index(rowCount() - 1), {RemovalRole, Qt::AccessibleTextRole});
     }
 }
@@ -78,7 +78,10 @@ bool DeletionPlanModel::hasDeletableItems() const {
 }
 
 int DeletionPlanModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    return m_plan.loading ? 1 : m_rowCount;
 }
 
 QVariant DeletionPlanModel::data(const QModelIndex& index, int role) const {
@@ -86,17 +89,21 @@ QVariant DeletionPlanModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto row = static_cast<std::size_t>(index.row());
-    const Row& shown = m_rows[row];
+    if (m_plan.loading) {
+        return loadingData(role);
+    }
+    const Row shown = rowAt(row);
     switch (role) {
     case IsHeaderRole:
         return shown.item == noItem;
+    case IsLoadingRole:
+        return false;
     case RiskRole:
         return rawValue(shown.risk);
     case OpacityRole:
         return shown.item == noItem ? 1.0 : opacity(shown.risk);
     default:
-        return shown.item == noItem ? headerData(shown.risk, role)
-                                    : itemData(row, m_plan.items[shown.item], role);
+        return shown.item == noItem ? headerData(shown.risk, role) : itemData(shown.item, role);
     }
 }
 
@@ -122,7 +129,24 @@ QVariant DeletionPlanModel::headerData(Risk risk, int role) const {
     }
 }
 
-QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int role) const {
+QVariant DeletionPlanModel::loadingData(int role) {
+    switch (role) {
+    case IsLoadingRole:
+        return true;
+    case IsHeaderRole:
+        return false;
+    case OpacityRole:
+        return 1.0;
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return tr("Checking the items…");
+    default:
+        return {};
+    }
+}
+
+QVariant DeletionPlanModel::itemData(std::size_t planned, int role) const {
+    const PlanItem& item = m_plan.items[planned];
     switch (role) {
     case Qt::DisplayRole:
         return pathText(item.name);
@@ -134,16 +158,15 @@ QVariant DeletionPlanModel::itemData(std::size_t row, const PlanItem& item, int 
     case DetailRole:
         return byteText(item.size);
     case Qt::DecorationRole:
-        return icon(row, item);
+        return icon(planned);
     case RemovalRole:
-        return mixesRemovals() ? removalText(effectiveRemoval(item, m_permanentDelete)) : QString();
+        return removal(item);
     case Qt::AccessibleTextRole: {
-        const QModelIndex at = index(static_cast<int>(row));
         const QString text = tr("%1, %2, %3, %4")
-                                 .arg(at.data(Qt::DisplayRole).toString(), reason(item),
-                                      at.data(PathRole).toString(), byteText(item.size));
-        const QString removal = at.data(RemovalRole).toString();
-        return removal.isEmpty() ? text : tr("%1, %2").arg(text, removal);
+                                 .arg(pathText(item.name), reason(item),
+                                      shownPath(item.path, m_locations), byteText(item.size));
+        const QString how = removal(item);
+        return how.isEmpty() ? text : tr("%1, %2").arg(text, how);
     }
     default:
         return {};
@@ -159,6 +182,12 @@ QString DeletionPlanModel::reason(const PlanItem& item) const {
     return tr("%1 · %2 stays").arg(verdict, shownPath(item.keptCopies.front().path, m_locations));
 }
 
+// Said on the row where the plan mixes the ways items go, and always for an application its
+// installer removes, as nothing of it goes to the Trash.
+QString DeletionPlanModel::removal(const PlanItem& item) const {
+    return item.installer || mixesRemovals() ? removalText(item, m_permanentDelete) : QString();
+}
+
 qreal DeletionPlanModel::opacity(Risk risk) const {
     switch (risk) {
     case Risk::Safe:
@@ -171,33 +200,58 @@ qreal DeletionPlanModel::opacity(Risk risk) const {
     return 1;
 }
 
-const QIcon& DeletionPlanModel::icon(std::size_t row, const PlanItem& item) const {
-    QIcon& icon = m_icons[row];
-    if (icon.isNull()) {
-        icon = FileIcon::icon(item.path);
+const QIcon& DeletionPlanModel::icon(std::size_t planned) const {
+    auto [found, made] = m_icons.try_emplace(planned);
+    if (made) {
+        found->second = FileIcon::icon(m_plan.items[planned].path);
     }
-    return icon;
+    return found->second;
 }
 
-void DeletionPlanModel::buildRows() {
-    m_rows.clear();
-    m_groups = {};
+// Group by group: a header where the group has items, then its items.
+DeletionPlanModel::Row DeletionPlanModel::rowAt(std::size_t row) const {
+    std::size_t first = 0;
     for (const Risk risk : allRisks) {
-        Group& counted = m_groups[static_cast<std::size_t>(rawValue(risk))];
-        for (std::size_t item = 0; item < m_plan.items.size(); ++item) {
-            const PlanItem& planned = m_plan.items[item];
-            if (planned.verdict.risk != risk) {
-                continue;
-            }
-            if (counted.count == 0) {
-                m_rows.push_back({risk, noItem});
-            }
-            m_rows.push_back({risk, item});
-            ++counted.count;
-            counted.size = saturatingSum(counted.size, std::max<std::int64_t>(planned.size, 0));
+        const auto count = static_cast<std::size_t>(group(risk).count);
+        if (count == 0) {
+            continue;
         }
+        if (row <= count) {
+            return {risk, row == 0 ? noItem : m_order[first + row - 1]};
+        }
+        row -= count + 1;
+        first += count;
     }
-    m_icons.assign(m_rows.size(), QIcon());
+    return {Risk::Protected, noItem};
+}
+
+// Two passes over the items, one counting the groups and one placing each item in its own:
+// a long plan opens with no more than that.
+void DeletionPlanModel::buildRows() {
+    m_groups = {};
+    m_icons.clear();
+    std::vector<Risk> risks;
+    risks.reserve(m_plan.items.size());
+    for (const PlanItem& item : m_plan.items) {
+        risks.push_back(item.verdict.risk);
+        Group& counted = m_groups[static_cast<std::size_t>(rawValue(item.verdict.risk))];
+        ++counted.count;
+        counted.size = saturatingSum(counted.size, std::max<std::int64_t>(item.size, 0));
+    }
+    std::array<std::size_t, allRisks.size()> next{};
+    std::size_t first = 0;
+    m_rowCount = 0;
+    for (const Risk risk : allRisks) {
+        next[static_cast<std::size_t>(rawValue(risk))] = first;
+        const auto count = static_cast<std::size_t>(group(risk).count);
+        first += count;
+        m_rowCount += count > 0 ? static_cast<int>(count) + 1 : 0;
+    }
+    m_order.resize(risks.size());
+    for (std::size_t item = 0; item < risks.size(); ++item) {
+        m_order[next[static_cast<std::size_t>(rawValue(risks[item]))]++] =
+            static_cast<std::uint32_t>(item);
+    }
     countRemovals();
 }
 
@@ -205,10 +259,10 @@ void DeletionPlanModel::countRemovals() {
     m_removals = {};
     const bool anyDeletable = count(Risk::Safe) > 0 || count(Risk::Review) > 0;
     for (const PlanItem& item : m_plan.items) {
-        if (anyDeletable && item.verdict.risk == Risk::Protected) {
-            continue;
+        const std::optional<Removal> removal = effectiveRemoval(item, m_permanentDelete);
+        if (removal && (!anyDeletable || item.verdict.risk != Risk::Protected)) {
+            ++m_removals[*removal == Removal::Trash ? 1 : 0];
         }
-        ++m_removals[effectiveRemoval(item, m_permanentDelete) == Removal::Trash ? 1 : 0];
     }
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace dorvale {
@@ -18,10 +19,12 @@ namespace dorvale {
 /// The rows of the deletion confirmation sheet: the plan's items grouped by risk, safe then
 /// review then protected, each group opened by a header row that carries the group's count
 /// and size. A group without items has no header; items keep the plan's order within their
-/// group. Protected rows are always dimmed, review rows until the user acknowledges them.
+/// group. Protected rows are always dimmed, review rows until the user acknowledges them. A
+/// plan still loading has one row, which says that its items are being checked.
 ///
-/// Plans can be long, so texts are made only for the rows a view asks for, and each row's
-/// icon is looked up once, on its first paint.
+/// Plans can be long, so texts are made only for the rows a view asks for, each row's icon
+/// is looked up once, on its first paint, and the acknowledgement announces one change for
+/// all review rows.
 class DeletionPlanModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -39,16 +42,20 @@ public:
         DetailRole,
         /// qreal: how opaque the row is drawn; header rows are drawn in full.
         OpacityRole,
-        /// Item rows of a plan whose items go in different ways: how this one goes ("Moved to
-        /// Trash", "Deleted immediately"); empty when every item goes the same way.
+        /// Item rows: how the item goes where that is not the same for every item ("Moved to
+        /// Trash", "Deleted immediately"), and always for an application its installer
+        /// removes ("Uninstalled by Flatpak"); otherwise empty.
         RemovalRole,
+        /// bool: the row says that the plan's items are being checked.
+        IsLoadingRole,
     };
 
     /// Paths are shown relative to `locations`' home folder and data volume.
     explicit DeletionPlanModel(Locations locations, QObject* parent = nullptr);
 
     /// Shows `plan`, with the review items not acknowledged. Items go as the run will take
-    /// them: outright while `setPermanentDelete` is on, otherwise each in its own way.
+    /// them (`effectiveRemoval`): an application by its installer, any other item outright
+    /// while `setPermanentDelete` is on, otherwise each in its own way.
     void setPlan(DeletionPlan plan);
     [[nodiscard]] const DeletionPlan& plan() const { return m_plan; }
     /// Whether the review items are to be deleted too; redraws their rows.
@@ -59,7 +66,8 @@ public:
     void setPermanentDelete(bool permanent);
 
     /// How many of the items confirming may delete (all but the protected ones) go in
-    /// `removal`; of a plan whose items are all protected, how many would.
+    /// `removal`; of a plan whose items are all protected, how many would. An application its
+    /// installer removes counts in neither way.
     [[nodiscard]] std::int64_t count(Removal removal) const;
     /// Whether some of those items go to the Trash and some are deleted outright.
     [[nodiscard]] bool mixesRemovals() const;
@@ -78,7 +86,7 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // A header row has no item.
+    // A header row has no item, nor has the loading row.
     static constexpr std::size_t noItem = static_cast<std::size_t>(-1);
 
     struct Row {
@@ -91,11 +99,14 @@ private:
     };
 
     [[nodiscard]] const Group& group(Risk risk) const;
+    [[nodiscard]] static QVariant loadingData(int role);
     [[nodiscard]] QVariant headerData(Risk risk, int role) const;
-    [[nodiscard]] QVariant itemData(std::size_t row, const PlanItem& item, int role) const;
+    [[nodiscard]] QVariant itemData(std::size_t planned, int role) const;
     [[nodiscard]] QString reason(const PlanItem& item) const;
+    [[nodiscard]] QString removal(const PlanItem& item) const;
     [[nodiscard]] qreal opacity(Risk risk) const;
-    [[nodiscard]] const QIcon& icon(std::size_t row, const PlanItem& item) const;
+    [[nodiscard]] const QIcon& icon(std::size_t planned) const;
+    [[nodiscard]] Row rowAt(std::size_t row) const;
     void buildRows();
     void countRemovals();
 
@@ -104,10 +115,12 @@ private:
     bool m_reviewAccepted = false;
     bool m_permanentDelete = false;
     std::array<std::int64_t, 2> m_removals{};
-    std::vector<Row> m_rows;
     std::array<Group, allRisks.size()> m_groups{};
-    // Filled on first paint; a null icon has not been looked up yet.
-    mutable std::vector<QIcon> m_icons;
+    // The plan's items by index, group after group, each group in the plan's order.
+    std::vector<std::uint32_t> m_order;
+    int m_rowCount = 0;
+    // The icons of the items painted so far, by index.
+    mutable std::unordered_map<std::size_t, QIcon> m_icons;
 };
 
 } // namespace dorvale

@@ -14,8 +14,9 @@ class MenuBarPanel;
 
 /// The tray icon and its panel, there only while the "menuBar" setting is on and the desktop
 /// has a tray. The icon shows the start-up volume's state (a drive, or a warning while free
-/// space is below the warning threshold), drawn in the palette's text colour, with the free
-/// space as its tool tip ("120 GB free"); a click opens `MenuBarPanel` at the icon.
+/// space is below the warning threshold), drawn in the palette's text colour inside an
+/// outline that keeps it visible on any panel (`traySymbol`), with the free space as its
+/// tool tip ("120 GB free"); a click opens `MenuBarPanel` at the icon.
 ///
 /// Whether to show it is decided again whenever the background services' settings change and
 /// at every refresh of the volume (each of their ticks), so a tray that comes or goes, or a

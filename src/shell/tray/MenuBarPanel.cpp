@@ -161,7 +161,7 @@ void MenuBarPanel::refreshVolume() {
     if (!volume) {
         return;
     }
-    const std::int64_t used = volume->total - volume->available;
+    const std::int64_t used = volume->used;
     const std::int64_t purgeable = volume->availableForImportantUsage - volume->available;
     m_ring->setUsage(used, volume->total);
     m_percent->setText(QString::fromStdString(percentText(used, volume->total)));

@@ -6,6 +6,7 @@
 #include "support/FileChecks.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/WrappingLabel.hpp"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QtTest>
 
 #include <algorithm>
@@ -81,6 +84,9 @@ struct SheetFixture {
     }
 
     QPushButton* deleteButton() const { return child<QPushButton>("deleteButton"); }
+    AcknowledgeBox* acknowledgement() const {
+        return child<AcknowledgeBox>("reviewAcknowledgement");
+    }
     QString total() const { return child<ElidedLabel>("totalLabel")->text(); }
     QString notice() const { return child<WrappingLabel>("removalNotice")->text(); }
 
@@ -100,6 +106,41 @@ struct SheetFixture {
     ShellFixture f;
     DeletionConfirmationSheet* sheet = nullptr;
 };
+
+// Lets a view's own delegate paint and measure, counting how often the view asks for a row's
+// size.
+class CountingDelegate final : public QStyledItemDelegate {
+public:
+    CountingDelegate(QAbstractItemDelegate* inner, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_inner(inner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        m_inner->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++sizeHints;
+        return m_inner->sizeHint(option, index);
+    }
+
+    mutable int sizeHints = 0;
+
+private:
+    QAbstractItemDelegate* m_inner;
+};
+
+// Items that need review, made up without files: the sheet shows them as given.
+std::vector<PlanItem> manyToReview(int count) {
+    std::vector<PlanItem> items;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "/home/a/Projects/draft-" + std::to_string(i) + ".txt";
+        items.push_back(PlanItem{
+            PlanCandidate{.path = path, .name = std::string(lastComponent(path)), .size = 1'000},
+            SafetyVerdict{.risk = Risk::Review, .reason = "Personal file."}});
+    }
+    return items;
+}
 
 std::vector<qreal> opacities(const DeletionPlanModel& model) {
     std::vector<qreal> result;
@@ -194,9 +235,9 @@ private slots:
         const PlanItem second = s.review("b.txt", 2'500'000);
         DeletionConfirmationSheet& sheet = s.open({first, second});
         QCOMPARE(
-            s.child<QLabel>("reviewAcknowledgementText")->text(),
+            s.acknowledgement()->text(),
             QString("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to delete them"));
-        auto* box = s.child<QCheckBox>("reviewAcknowledgement");
+        QCheckBox* box = s.acknowledgement()->box();
         QCOMPARE(box->accessibleName(),
                  QString("I’ve reviewed the 2 item(s) marked Review and want to delete them"));
         QVERIFY(!box->isChecked());
@@ -207,7 +248,8 @@ private slots:
         // The text toggles the box as a check box's own text would, and the view hears that
         // the review rows' dimming changed.
         QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
-        QTest::mouseClick(s.child<QLabel>("reviewAcknowledgementText"), Qt::LeftButton);
+        QTest::mouseClick(s.acknowledgement()->findChild<QLabel*>("acknowledgeText"),
+                          Qt::LeftButton);
         QVERIFY(box->isChecked());
         QCOMPARE(changed.count(), 1);
         QVERIFY(changed[0][0].toModelIndex().row() <= 1 && changed[0][1].toModelIndex().row() >= 2);
@@ -220,6 +262,70 @@ private slots:
         QVERIFY(toast.wait());
         QVERIFY(!exists(first.path));
         QVERIFY(!exists(second.path));
+    }
+
+    // The list of a long plan stays as quick to tick as a short one: the model announces one
+    // change for all review rows, and the view does not measure them again.
+    void theAcknowledgementRedrawsALongPlanWithoutMeasuringIt() {
+        constexpr int reviewItems = 3'000;
+        SheetFixture s;
+        DeletionConfirmationSheet& sheet = s.open(manyToReview(reviewItems));
+        auto* list = s.child<QTreeView>("planList");
+        auto* counting = new CountingDelegate(list->itemDelegate(), list);
+        list->setItemDelegate(counting);
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCoreApplication::sendPostedEvents();
+
+        QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
+        counting->sizeHints = 0;
+        s.acknowledgement()->box()->click();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(changed[0][0].toModelIndex().row() <= 1);
+        QCOMPARE(changed[0][1].toModelIndex().row(), reviewItems);
+        QCOMPARE(changed[0][2].value<QList<int>>(), QList<int>{DeletionPlanModel::OpacityRole});
+        QVERIFY2(counting->sizeHints < 10, qPrintable(QString::number(counting->sizeHints)));
+        QCOMPARE(sheet.model()->index(reviewItems).data(DeletionPlanModel::OpacityRole).toReal(),
+                 1.0);
+    }
+
+    // A long plan's verdicts are made on a worker: the sheet opens on one row saying so, with
+    // nothing to confirm, and the finished plan fills it in.
+    void aPlanStillLoadingShowsThatItsItemsAreBeingChecked() {
+        SheetFixture s;
+        std::vector<PlanCandidate> candidates;
+        for (std::size_t i = 0; i <= AppState::largePlan; ++i) {
+            candidates.push_back(
+                {.path = s.f.fixture.locations.home + "/Downloads/file-" + std::to_string(i),
+                 .name = "file",
+                 .size = 1});
+        }
+        s.f.state->planDeletion(QStringLiteral("Delete Items"), std::move(candidates));
+        s.f.show(new QWidget);
+        s.sheet = new DeletionConfirmationSheet(*s.f.state, *s.f.state->plan(), s.f.window.get());
+        s.sheet->open();
+        DeletionPlanModel& model = *s.sheet->model();
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QVERIFY(s.sheet->plan().loading);
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(model.index(0).data(DeletionPlanModel::IsLoadingRole).toBool());
+        QCOMPARE(model.index(0).data().toString(), QString("Checking the items…"));
+        QCOMPARE(s.sheet->windowTitle(), QString("Delete Items"));
+        QVERIFY(!s.deleteButton()->isEnabled());
+        QVERIFY(!s.child<QWidget>("reviewAcknowledgement")->isVisible());
+        QCOMPARE(s.total(), QString());
+
+        // It fills in even while hidden with its window, to be shown again later.
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        s.sheet->hide();
+        QTRY_VERIFY(!s.sheet->plan().loading);
+        QCOMPARE(reset.count(), 1);
+        s.sheet->open();
+        QCOMPARE(model.rowCount(), static_cast<int>(AppState::largePlan) + 2);
+        QVERIFY(!model.index(1).data(DeletionPlanModel::IsLoadingRole).toBool());
+        QVERIFY(s.deleteButton()->isEnabled());
+        QCOMPARE(s.total(), QString("Total: 1 KB"));
     }
 
     void theNoticeAndTheButtonFollowPermanentDeletion() {
@@ -318,6 +424,29 @@ private slots:
         QCOMPARE(s.notice(), permanentNotice);
     }
 
+    // An application its installer removes goes neither to the Trash nor is it deleted by
+    // the program: alone, it promises no Undo; beside its data, the data is what is worded.
+    void anApplicationItsInstallerRemovesIsWordedByItsRow() {
+        SheetFixture s;
+        PlanItem app = s.safe("Editor", 1'000);
+        app.installer = InstallerRemoval{"Flatpak", {"/usr/bin/flatpak", "uninstall"}};
+        DeletionConfirmationSheet& sheet = s.open({app});
+        QCOMPARE(s.notice(),
+                 QString("Its installer removes it. This can't be undone from History."));
+        QCOMPARE(s.deleteButton()->text(), QString("Delete"));
+        QCOMPARE(sheet.model()->index(1).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Uninstalled by Flatpak"));
+
+        s.f.state->requestDeletion(QStringLiteral("Uninstall Editor"),
+                                   {app, s.safe("editor-data", 1'000)});
+        QCOMPARE(s.notice(), trashNotice);
+        s.f.state->setPermanentDelete(true);
+        QCOMPARE(s.notice(), permanentNotice);
+        QCOMPARE(s.deleteButton()->text(), QString("Delete Permanently"));
+        QCOMPARE(sheet.model()->index(1).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Uninstalled by Flatpak"));
+    }
+
     void oneConfirmationDeletesOnce_data() {
         QTest::addColumn<bool>("doubleClick");
         QTest::newRow("held Return") << false;
@@ -357,7 +486,7 @@ private slots:
     void theSheetFollowsTheStatesPlan() {
         SheetFixture s;
         DeletionConfirmationSheet& sheet = s.open({s.review("a.txt", 1'000)});
-        s.child<QCheckBox>("reviewAcknowledgement")->click();
+        s.acknowledgement()->box()->click();
         QVERIFY(sheet.model()->reviewAccepted());
 
         // A new plan takes the shown one's place, acknowledgement off again.
@@ -366,7 +495,7 @@ private slots:
         QVERIFY(sheet.isVisible());
         QCOMPARE(sheet.plan().id, s.f.state->plan()->id);
         QCOMPARE(sheet.windowTitle(), QString("Uninstall Tool"));
-        QVERIFY(!s.child<QCheckBox>("reviewAcknowledgement")->isChecked());
+        QVERIFY(!s.acknowledgement()->box()->isChecked());
         QVERIFY(!sheet.model()->reviewAccepted());
         QVERIFY(!s.deleteButton()->isEnabled());
         QCOMPARE(sheet.model()->rowCount(), 3);

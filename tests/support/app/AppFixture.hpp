@@ -60,7 +60,7 @@ public:
     LatchedScan scans;
     /// What the volume reader answers for any path.
     std::optional<VolumeInfo> volume =
-        VolumeInfo{"Fixture", 500'000'000'000, 120'000'000'000, 120'000'000'000};
+        VolumeInfo{"Fixture", 500'000'000'000, 120'000'000'000, 120'000'000'000, 380'000'000'000};
     /// What the access probe answers; may be changed while the state lives.
     std::atomic<bool> fullDiskAccess = true;
 };

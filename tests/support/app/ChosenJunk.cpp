@@ -25,8 +25,7 @@ ChosenJunk::~ChosenJunk() {
 }
 
 JunkScanFunction ChosenJunk::seam() const {
-    return [state = m_state](std::span<const JunkRule>, const Locations&, const Clock&,
-                             const JunkScan::AccessProbe&) {
+    return [state = m_state](std::span<const JunkRule>, const Locations&, const Clock&) {
         std::function<void()> pass;
         {
             const std::lock_guard lock(state->mutex);
@@ -73,7 +72,7 @@ JunkFinding ChosenJunk::finding(const Locations& locations, const std::string& r
         throw std::invalid_argument("no junk rule " + ruleId);
     }
     JunkFinding found{.rule = *rule, .items = {}};
-    const std::string base = rule->basePath(locations);
+    const std::string base = rule->places.front().folder(locations);
     for (int n = 0; n < count; ++n) {
         found.items.push_back(JunkItem{.id = base + "/" + prefix + std::to_string(n),
                                        .ruleID = ruleId,

@@ -34,8 +34,8 @@ public:
     [[nodiscard]] int scans() const;
 
     /// The finding of the catalogue rule `ruleId` with `count` items of `size` bytes each,
-    /// named "<prefix><n>" in the rule's base folder under `locations`. With `size` 0 the items
-    /// are `count` down to 1 byte, the largest first as the scan gives them.
+    /// named "<prefix><n>" in the folder of the rule's first place under `locations`. With `size` 0
+    /// the items are `count` down to 1 byte, the largest first as the scan gives them.
     [[nodiscard]] static JunkFinding finding(const Locations& locations, const std::string& ruleId,
                                              int count, std::int64_t size,
                                              const std::string& prefix = "item-");
