@@ -45,7 +45,7 @@ void measure(const char* label, std::int64_t packageFileSize, int runs, AppState
     bench::printTimes("composition", runs, [&] { return Composition::of(state).entries.size(); });
     bench::printTimes("largestFolders", runs, [&] { return largestFolders(*scan->root).size(); });
     bench::printTimes("buildRecommendations", runs,
-                      [&] { return state.buildRecommendations().size(); });
+                      [&] { return state.buildRecommendations({}).size(); });
     // Each run publishes the result anew, as a finished scan does; the page drops its column
     // and builds the next one, laid out for the window.
     bench::printTimes("whole page rebuilt", runs, [&] {

@@ -21,6 +21,7 @@
 #include "shell/SystemServices.hpp"
 #include "shell/sheets/DeletionConfirmationSheet.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -230,7 +231,8 @@ void measure(AppState& state, RootView& root, int items) {
                 request.seconds);
 
     DeletionConfirmationSheet* sheet = sheetOf(root);
-    auto* acknowledgement = sheet->findChild<QCheckBox*>(QStringLiteral("reviewAcknowledgement"));
+    QCheckBox* acknowledgement =
+        sheet->findChild<AcknowledgeBox*>(QStringLiteral("reviewAcknowledgement"))->box();
     print("acknowledgement ticked",
           steps.run([&] { acknowledgement->click(); }, [] { return true; }), 16);
 

@@ -1,8 +1,7 @@
-// Times the overview's recommendation cards and the developer-artefact walk on a generated
-// home-folder tree of about a million nodes, without touching the disk. The tree is built
-// twice: once with dependency folders large enough to be reported (the walk skips their
-// insides) and once with every one below the threshold, so that the walk enters every
-// folder.
+// Times the overview's recommendation cards and the developer-artefact walk (the part on the
+// GUI thread, before the tools' marks are read) on a generated home-folder tree of about a
+// million nodes, without touching the disk. The tree is built twice: once with dependency
+// folders large enough to be candidates and once with every one below the threshold.
 //
 // Usage: dorvale_recommendations_bench [RUNS]
 
@@ -29,10 +28,11 @@ void measure(const char* label, std::int64_t packageFileSize, int runs,
     std::printf("%s: %lld nodes (%zu files), generated in %.2f s\n", label,
                 static_cast<long long>(nodes), scan->files.size(), built);
     bench::printTimes("buildRecommendations", runs, [&] {
-        return buildRecommendations(scan, junk, locations, bench::generatedNow).size();
+        return buildRecommendations(scan, junk, {}, locations, bench::generatedNow).size();
     });
-    bench::printTimes("findDeveloperArtefacts", runs,
-                      [&] { return findDeveloperArtefacts(scan.get(), junk, locations).size(); });
+    bench::printTimes("prepareArtefactSearch", runs, [&] {
+        return prepareArtefactSearch(scan.get(), junk, locations).folders.size();
+    });
 }
 
 } // namespace
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     locations.home = "/home/u";
     const std::vector<JunkFinding> junk = bench::generateJunk();
     // 2 × 50 files of 1 MB make a 100 MB dependency folder; of 190 KB, one of 19 MB.
-    measure("dependency folders reported", 1'000'000, runs, junk, locations);
+    measure("dependency folders as candidates", 1'000'000, runs, junk, locations);
     measure("every folder entered", 190'000, runs, junk, locations);
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "analysis/FilesCSV.hpp"
 
+#include "app/AppState.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Text.hpp"
 
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -20,12 +22,26 @@ constexpr std::size_t flushAt = 64 * 1024;
 
 void appendQuoted(std::string& line, std::string_view value) {
     line += '"';
+    // A spreadsheet reads a cell that begins with one of these as a formula and runs it, and
+    // a file name is anyone's to choose: such a text gets a leading apostrophe, which the
+    // spreadsheet takes as "this is text" and does not show.
+    if (!value.empty() &&
+        std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) {
+        line += '\'';
+    }
     for (const char c : value) {
         if (c == '"') {
             line += '"';
         }
         line += c;
     }
+    line += '"';
+}
+
+// A number is never taken for a formula, a negative one included, so it is written as it is.
+void appendNumber(std::string& line, std::int64_t value) {
+    line += '"';
+    line += std::to_string(value);
     line += '"';
 }
 
@@ -44,9 +60,9 @@ void appendLine(std::string& out, const FileNode& node, std::string_view dataVol
     out += ',';
     appendQuoted(out, toValidUtf8(node.name()));
     out += ',';
-    appendQuoted(out, std::to_string(node.size()));
+    appendNumber(out, node.size());
     out += ',';
-    appendQuoted(out, std::to_string(node.logicalSize()));
+    appendNumber(out, node.logicalSize());
     out += ',';
     appendQuoted(out, title(node.kind()));
     out += ',';
@@ -86,16 +102,34 @@ bool writeCsv(std::span<const FileNode* const> nodes, std::string_view dataVolum
     return flush(buffer, device);
 }
 
-void FilesCSV::write(FileDialogs& dialogs, std::span<const FileNode* const> nodes,
-                     const QString& baseName, std::string_view dataVolume) {
+std::optional<QString> FilesCSV::write(FileDialogs& dialogs, std::span<const FileNode* const> nodes,
+                                       const QString& baseName, std::string_view dataVolume) {
     const std::optional<std::string> path = dialogs.chooseSaveFile(baseName.toStdString());
     if (!path) {
-        return;
+        return std::nullopt;
     }
     const WaitCursor wait;
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
-    if (!file.open(QIODevice::WriteOnly) || !writeCsv(nodes, dataVolume, file) || !file.commit()) {
-        file.cancelWriting();
+    // Everything written must have reached the file before it takes the old one's place: a
+    // commit may go ahead after a failed write (a full disk), and the old file would be
+    // replaced by a cut one. So the last bytes are flushed and every error looked at first.
+    const bool written = file.open(QIODevice::WriteOnly) && writeCsv(nodes, dataVolume, file) &&
+                         file.flush() && file.error() == QFileDevice::NoError;
+    if (written && file.commit()) {
+        return std::nullopt;
+    }
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return tr("The list couldn’t be saved as “%1”: %2")
+        .arg(QFileInfo(file.fileName()).fileName(), reason);
+}
+
+void FilesCSV::exportNodes(AppState& state, std::span<const FileNode* const> nodes,
+                           const QString& baseName) {
+    const AppServices& services = state.services();
+    if (std::optional<QString> failure =
+            write(services.fileDialogs, nodes, baseName, services.locations.dataVolume)) {
+        state.setToast(Toast{.id = Uuid::random(), .message = std::move(*failure)});
     }
 }
 

@@ -62,8 +62,7 @@ void LargeFilesView::refresh() {
 }
 
 void LargeFilesView::exportListed() {
-    FilesCSV::write(m_state.services().fileDialogs, m_listing.nodes, tr("Dorvale-files"),
-                    m_state.services().locations.dataVolume);
+    FilesCSV::exportNodes(m_state, m_listing.nodes, tr("Dorvale-files"));
 }
 
 } // namespace dorvale

@@ -67,20 +67,39 @@ void Recommendations::showEvent(QShowEvent* event) {
     }
 }
 
+// The developer artefacts behind one card are confirmed on the disk by a worker, so the cards
+// show at once with those found last, then again with those of now when that changes them;
+// only the latest search counts.
 void Recommendations::rebuildRows() {
+    showRows(m_state.buildRecommendations(m_developerItems));
+    m_state.findDeveloperArtefacts(this, [this, search = ++m_searches](std::vector<DevItem> items) {
+        if (search != m_searches) {
+            return;
+        }
+        m_developerItems = std::move(items);
+        std::vector<Recommendation> recommendations =
+            m_state.buildRecommendations(m_developerItems);
+        if (recommendations != *m_recommendations) {
+            showRows(std::move(recommendations));
+        }
+    });
+}
+
+void Recommendations::showRows(std::vector<Recommendation> recommendations) {
     for (RowButton* row : m_rows) {
         row->hide();
         row->deleteLater();
     }
     m_rows.clear();
     m_recommendations =
-        std::make_shared<const std::vector<Recommendation>>(m_state.buildRecommendations());
+        std::make_shared<const std::vector<Recommendation>>(std::move(recommendations));
     for (std::size_t index = 0; index < m_recommendations->size(); ++index) {
         RowButton* row = makeRow(index);
         m_rows.push_back(row);
         m_list->addWidget(row);
     }
     showLoading();
+    emit rowsShown();
 }
 
 RowButton* Recommendations::makeRow(std::size_t index) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "inventory/DevItem.hpp"
 #include "inventory/Recommendation.hpp"
 #include "widgets/Card.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,7 +24,9 @@ class WrappingLabel;
 ///
 /// Each time it comes on screen it starts the junk search, unless findings are held or a
 /// search runs already. The rows are made when the card is built and again when the junk
-/// findings change; loading flags only show or hide the spinner and the empty text.
+/// findings change, and once more when the developer artefacts confirmed on a worker change
+/// them (`rowsShown` tells each time); loading flags only show or hide the spinner and the
+/// empty text.
 class Recommendations : public Card {
     Q_OBJECT
 
@@ -37,22 +41,32 @@ public:
     }
     [[nodiscard]] const std::vector<RowButton*>& rows() const { return m_rows; }
 
+signals:
+    /// The rows of the latest cards are made.
+    void rowsShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildRows();
+    void showRows(std::vector<Recommendation> recommendations);
     [[nodiscard]] RowButton* makeRow(std::size_t index);
     void showLoading();
 
     AppState& m_state;
     // Shared with the rows' clicks, so a row still carries out its own card's action after
     // the list was built anew.
-    std::shared_ptr<const std::vector<Recommendation>> m_recommendations;
+    std::shared_ptr<const std::vector<Recommendation>> m_recommendations =
+        std::make_shared<const std::vector<Recommendation>>();
     std::vector<RowButton*> m_rows;
     ActivitySpinner* m_spinner;
     WrappingLabel* m_empty;
     QVBoxLayout* m_list;
+    // The developer artefacts of the last search, and a count of searches, so that only the
+    // latest one's are used.
+    std::vector<DevItem> m_developerItems;
+    std::uint64_t m_searches = 0;
 };
 
 } // namespace dorvale

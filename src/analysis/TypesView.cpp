@@ -176,8 +176,7 @@ void TypesView::refresh() {
 }
 
 void TypesView::exportListed() {
-    FilesCSV::write(m_state.services().fileDialogs, m_listing.nodes,
-                    tr("Dorvale-") + kindTitle(m_kind), m_state.services().locations.dataVolume);
+    FilesCSV::exportNodes(m_state, m_listing.nodes, tr("Dorvale-") + kindTitle(m_kind));
 }
 
 } // namespace dorvale

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -306,11 +307,23 @@ public:
     /// Bytes of every item of the findings whose rule is in `smartSelection`.
     [[nodiscard]] std::int64_t smartSelectionSize() const;
     /// Cleans the findings whose rule is in `smartSelection`, each item in its rule's way
-    /// ("permanentDelete" does not apply), as an interactive run with its toast. Keeps the
-    /// cleaning stage on screen for at least the smart-clean floor, then sets `lastReport` and
-    /// the done stage, then loads the junk again; `done` is told after that. Does nothing when
-    /// nothing is selected, or while the smart clean scans or cleans already.
-    void cleanJunk(DeletionCompletion done = {});
+    /// ("permanentDelete" does not apply), as an interactive run with its toast: the findings
+    /// of safe rules, those of review rules too when `includeReview` (the review page's
+    /// acknowledgement), those of protected rules never. Keeps the cleaning stage on screen
+    /// for at least the smart-clean floor, then sets `lastReport` and the done stage, then
+    /// loads the junk again; `done` is told after that. Does nothing when nothing is to be
+    /// cleaned, or while the smart clean scans or cleans already.
+    void cleanJunk(bool includeReview, DeletionCompletion done = {});
+    /// Bytes the items of one smart clean occupy, by how they go.
+    struct SmartCleanRemovals {
+        std::int64_t permanent = 0;
+        std::int64_t trash = 0;
+    };
+    /// What the smart clean under way (or the last one) removes, as `cleanJunk` asked for it;
+    /// known once the cleaning stage is announced.
+    [[nodiscard]] const SmartCleanRemovals& smartCleanRemovals() const {
+        return m_smartCleanRemovals;
+    }
     /// Searches the files of the current scan for duplicates on a worker, with progress in
     /// `duplicatesProgress`. The files are copied out first; a result or report that arrives
     /// after another search began or another scan was published is dropped (the progress
@@ -322,10 +335,18 @@ public:
 
     // The overview's cards and the developer page.
 
-    /// The artefact folders of the current scan, then the developer junk items; unsorted.
-    [[nodiscard]] std::vector<DevItem> findDeveloperArtefacts() const;
-    /// The overview's recommendation cards over the current scan and junk, largest first.
-    [[nodiscard]] std::vector<Recommendation> buildRecommendations() const;
+    /// Told on the GUI thread with the developer artefacts found.
+    using ArtefactsCompletion = std::function<void(std::vector<DevItem>)>;
+
+    /// Finds the artefact folders of the current scan, then the developer junk items,
+    /// unsorted: the candidates are copied from the tree here, their tools' marks are read on
+    /// a worker, and `done` is told unless `context` or this state has gone by then. Returns
+    /// at once.
+    void findDeveloperArtefacts(QObject* context, ArtefactsCompletion done);
+    /// The overview's recommendation cards over the current scan and junk and the developer
+    /// artefacts found (`findDeveloperArtefacts`), largest first. Touches no disk.
+    [[nodiscard]] std::vector<Recommendation>
+    buildRecommendations(std::span<const DevItem> developerItems) const;
     /// Carries out a card's action: starts the smart clean, asks to delete the card's items
     /// with verdicts computed now, shows a section, or shows the large files with the card's
     /// filter. An explorer chain is applied only while the scan it was built from is still
@@ -500,6 +521,7 @@ private:
     SmartPhase m_smartPhase = SmartPhase::Idle;
     std::set<std::string> m_smartSelection;
     std::optional<DeletionReport> m_lastReport;
+    SmartCleanRemovals m_smartCleanRemovals;
     std::vector<DuplicateGroup> m_duplicates;
     std::optional<double> m_duplicatesProgress;
     std::optional<DeletionPlan> m_plan;

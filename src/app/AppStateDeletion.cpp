@@ -4,6 +4,7 @@
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
+#include "app/PlanRequests.hpp"
 #include "app/RunInBackground.hpp"
 #include "inventory/AppInventory.hpp"
 #include "platform/ParallelMap.hpp"
@@ -187,30 +188,6 @@ void leaveOutNested(std::vector<PlanItem>& items) {
         }
     }
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
-}
-
-// Whether confirming the plan takes the item: a safe one, and a review one when the review
-// items were acknowledged; a protected one never.
-bool isConfirmed(const PlanItem& item, bool includeReview) {
-    const Risk risk = item.verdict.risk;
-    return risk == Risk::Safe || (risk == Risk::Review && includeReview);
-}
-
-// What confirming `items` asks of the engine: each item confirmed goes as the item asks, or
-// outright. An application its installer removes is left to the installer.
-std::vector<DeletionRequest> requestsFor(const std::vector<PlanItem>& items, bool includeReview,
-                                         bool permanent) {
-    std::vector<DeletionRequest> requests;
-    for (const PlanItem& item : items) {
-        if (isConfirmed(item, includeReview) && !item.installer) {
-            requests.push_back(
-                DeletionRequest{.id = Uuid::random(),
-                                .path = item.path,
-                                .removal = permanent ? Removal::Permanent : item.removal,
-                                .confirmedRisk = item.verdict.risk});
-        }
-    }
-    return requests;
 }
 
 template <typename Paths>

@@ -2,10 +2,13 @@
 
 #include "app/AppState.hpp"
 #include "app/JunkSearch.hpp"
+#include "app/PlanRequests.hpp"
 #include "app/RunInBackground.hpp"
 #include "inventory/DeveloperArtefacts.hpp"
+#include "inventory/KeptCopyChoice.hpp"
 #include "inventory/Recommendations.hpp"
 #include "model/DuplicateFinder.hpp"
+#include "platform/SaturatingSum.hpp"
 
 #include <QTimer>
 #include <QtGlobal>
@@ -182,25 +185,37 @@ std::int64_t AppState::smartSelectionSize() const {
     return total;
 }
 
-void AppState::cleanJunk(DeletionCompletion done) {
+// The review page is this road's confirmation, as the sheet is the others': the chosen
+// findings are confirmed as a plan would be, review rules only when acknowledged there,
+// protected ones never. The permanent-deletion setting does not apply on this road.
+void AppState::cleanJunk(bool includeReview, DeletionCompletion done) {
     if (m_smartPhase == SmartPhase::Scanning || m_smartPhase == SmartPhase::Cleaning) {
         return;
     }
-    std::vector<DeletionRequest> requests;
+    std::vector<PlanItem> items;
     for (const JunkFinding& finding : m_junk) {
         if (!m_smartSelection.contains(finding.id())) {
             continue;
         }
         for (const JunkItem& item : finding.items) {
-            requests.push_back(DeletionRequest{.id = Uuid::random(),
-                                               .path = item.id,
-                                               .removal = finding.rule.removal,
-                                               .confirmedRisk = finding.rule.risk});
+            items.push_back(PlanItem{
+                PlanCandidate{.path = item.id, .size = item.size, .removal = finding.rule.removal},
+                SafetyVerdict{.risk = finding.rule.risk}});
         }
     }
+    std::vector<DeletionRequest> requests = requestsFor(items, includeReview, false);
     if (requests.empty()) {
         return;
     }
+    SmartCleanRemovals removals;
+    for (const PlanItem& item : items) {
+        const std::optional<Removal> removal = effectiveRemoval(item, false);
+        if (removal && isConfirmed(item, includeReview)) {
+            std::int64_t& bytes = *removal == Removal::Trash ? removals.trash : removals.permanent;
+            bytes = saturatingSum(bytes, std::max<std::int64_t>(item.size, 0));
+        }
+    }
+    m_smartCleanRemovals = removals;
     setSmartPhase(SmartPhase::Cleaning);
     QElapsedTimer started;
     started.start();
@@ -241,9 +256,11 @@ void AppState::findDuplicates() {
         this,
         [find = m_services.findDuplicates,
          candidates = DuplicateFinder::snapshot(m_scan->files, duplicateMinimumSize),
-         progress = std::move(progress)]() mutable {
+         progress = std::move(progress), locations = m_services.locations]() mutable {
             DuplicateFinder::addPaths(candidates);
-            return find(candidates, duplicateMinimumSize, progress);
+            std::vector<DuplicateGroup> groups = find(candidates, duplicateMinimumSize, progress);
+            keepCopiesOutsideCleanablePlaces(groups, candidates, locations);
+            return groups;
         },
         [this, generation, scan](std::vector<DuplicateGroup> groups) {
             finishDuplicates(generation, scan.get(), std::move(groups));
@@ -291,12 +308,24 @@ std::vector<std::pair<StorageBucket, std::int64_t>> AppState::overviewCompositio
     return composition;
 }
 
-std::vector<DevItem> AppState::findDeveloperArtefacts() const {
-    return dorvale::findDeveloperArtefacts(m_scan.get(), m_junk, m_services.locations);
+// The answer goes to `context`, which may reach back into this state: it is told only while
+// both are alive.
+void AppState::findDeveloperArtefacts(QObject* context, ArtefactsCompletion done) {
+    runInBackground(
+        this,
+        [search = prepareArtefactSearch(m_scan.get(), m_junk, m_services.locations)]() mutable {
+            return finishArtefactSearch(std::move(search));
+        },
+        [guard = QPointer<QObject>(context), done = std::move(done)](std::vector<DevItem> items) {
+            if (guard) {
+                done(std::move(items));
+            }
+        });
 }
 
-std::vector<Recommendation> AppState::buildRecommendations() const {
-    return dorvale::buildRecommendations(m_scan, m_junk, m_services.locations,
+std::vector<Recommendation>
+AppState::buildRecommendations(std::span<const DevItem> developerItems) const {
+    return dorvale::buildRecommendations(m_scan, m_junk, developerItems, m_services.locations,
                                          m_services.clock.now());
 }
 

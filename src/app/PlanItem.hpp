@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dorvale {
@@ -17,6 +18,18 @@ struct PlanItem : PlanCandidate {
 
     friend bool operator==(const PlanItem& a, const PlanItem& b) { return a.path == b.path; }
 };
+
+/// How the item really goes when it is carried out: not by the program at all when its
+/// installer removes it (nothing), deleted outright when the user chose permanent deletion,
+/// otherwise in its own way. The confirmation words the plan by this and the run carries it
+/// out by this, so the two cannot disagree.
+[[nodiscard]] inline std::optional<Removal> effectiveRemoval(const PlanCandidate& item,
+                                                             bool permanentDelete) {
+    if (item.installer) {
+        return std::nullopt;
+    }
+    return permanentDelete ? Removal::Permanent : item.removal;
+}
 
 } // namespace dorvale
 

@@ -88,7 +88,12 @@ QWidget* DeveloperView::makeTable() {
 // The rows walk the whole tree, so they are found once per change, not per paint.
 void DeveloperView::refresh() {
     m_scanNote->setVisible(m_state.scan() == nullptr);
-    m_model->setItems(m_state.findDeveloperArtefacts());
+    m_state.findDeveloperArtefacts(this, [this, search = ++m_searches](std::vector<DevItem> items) {
+        if (search == m_searches) {
+            m_model->setItems(std::move(items));
+            emit found();
+        }
+    });
 }
 
 } // namespace dorvale

@@ -34,6 +34,7 @@ DoneStage::DoneStage(AppState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_cleaned(centredLine("cleanedLine", TextStyle::DisplayMedium, Tone::Primary))
+    , m_deleted(centredLine("deletedLine", TextStyle::Body, Tone::Secondary))
     , m_inTrash(centredLine("trashLine", TextStyle::Body, Tone::Secondary))
     , m_untouched(centredLine("untouchedLine", TextStyle::Callout, Tone::Secondary))
     , m_freeNow(centredLine("freeNowLine", TextStyle::Title3, Tone::Primary)) {
@@ -43,6 +44,7 @@ DoneStage::DoneStage(AppState& state, QWidget* parent)
     layout->setSpacing(spacing);
     layout->addWidget(new DoneTick, 0, Qt::AlignHCenter);
     layout->addWidget(m_cleaned);
+    layout->addWidget(m_deleted);
     layout->addWidget(m_inTrash);
     layout->addWidget(m_untouched);
     layout->addWidget(m_freeNow);
@@ -80,6 +82,7 @@ QWidget* DoneStage::makeButtons() {
 void DoneStage::showReport() {
     const std::optional<DeletionReport>& report = m_state.lastReport();
     m_cleaned->setVisible(report.has_value());
+    m_deleted->setVisible(report && report->freed >= 1);
     m_inTrash->setVisible(report && report->movedToTrash >= 1);
     m_untouched->setVisible(report && !report->failures.empty());
     if (!report) {
@@ -87,6 +90,9 @@ void DoneStage::showReport() {
     }
     m_cleaned->setText(
         tr("%1 cleaned").arg(byteText(saturatingSum(report->freed, report->movedToTrash))));
+    // What went for good is said as plainly as what can still be brought back.
+    m_deleted->setText(
+        tr("%1 was deleted permanently and can't be recovered.").arg(byteText(report->freed)));
     m_inTrash->setText(
         tr("%1 is in the Trash until you empty it.").arg(byteText(report->movedToTrash)));
     m_untouched->setText(tr("%1 item(s) were in use or protected and were left untouched.")

@@ -14,7 +14,8 @@ namespace dorvale {
 namespace {
 
 DuplicateGroup liveCopies(const DuplicateGroup& group) {
-    DuplicateGroup live{.id = group.id, .size = group.size, .files = {}};
+    DuplicateGroup live{
+        .id = group.id, .size = group.size, .files = {}, .versions = group.versions};
     std::copy_if(group.files.begin(), group.files.end(), std::back_inserter(live.files),
                  [](const FileNode* file) { return !file->deleted(); });
     return live;

@@ -161,13 +161,28 @@ void DuplicatesView::deleteSelection() {
         return;
     }
     std::vector<PlanCandidate> items;
-    for (const FileNode* file : m_model->selectedFiles()) {
-        std::string path = file->path();
-        std::string name(lastComponent(path));
-        items.push_back({.path = std::move(path),
-                         .name = std::move(name),
-                         .size = file->size(),
-                         .removal = Removal::Trash});
+    for (const DuplicateGroup& group : m_model->groups()) {
+        // Each copy carries the copies that stay, as the search read them: the run removes
+        // none of the group's copies unless those are still that content.
+        std::vector<KeptCopy> kept;
+        for (const FileNode* file : group.files) {
+            const auto version = group.versions.find(file);
+            if (!m_model->selected().contains(file) && version != group.versions.end()) {
+                kept.push_back({.path = file->path(), .version = version->second});
+            }
+        }
+        for (const FileNode* file : group.files) {
+            if (!m_model->selected().contains(file)) {
+                continue;
+            }
+            std::string path = file->path();
+            std::string name(lastComponent(path));
+            items.push_back({.path = std::move(path),
+                             .name = std::move(name),
+                             .size = file->size(),
+                             .removal = Removal::Trash,
+                             .keptCopies = kept});
+        }
     }
     m_state.planDeletion(tr("Delete Duplicate Copies"), std::move(items));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/RemovalText.hpp"
 #include "cleanup/JunkGroups.hpp"
 #include "platform/SaturatingSum.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -99,7 +100,12 @@ QWidget* GroupCard::makeRow(const JunkFinding& finding) {
         badge->setObjectName(QStringLiteral("ruleRiskBadge"));
         titleRow->addWidget(badge);
     }
-    titleRow->addStretch();
+    // This page is the clean's confirmation, so each rule says how its items go.
+    auto* removal = new ElidedLabel(removalText(rule.removal));
+    removal->setObjectName(QStringLiteral("ruleRemoval"));
+    removal->setTextStyle(TextStyle::Caption2);
+    removal->setTone(Tone::Tertiary);
+    titleRow->addWidget(removal, 1);
 
     auto* explanation = new ElidedLabel(text(rule.explanation));
     explanation->setTextStyle(TextStyle::Caption);

@@ -2,6 +2,7 @@
 
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
+#include "app/RemovalText.hpp"
 #include "cleanup/JunkGroups.hpp"
 #include "platform/Formatters.hpp"
 #include "platform/Paths.hpp"
@@ -23,11 +24,6 @@ QString fromStd(const std::string& text) {
 
 QByteArray bytesOf(const std::string& text) {
     return {text.data(), static_cast<qsizetype>(text.size())};
-}
-
-QString removalText(Removal removal) {
-    return removal == Removal::Trash ? JunkModel::tr("Moved to Trash")
-                                     : JunkModel::tr("Deleted immediately");
 }
 
 } // namespace

@@ -156,20 +156,29 @@ void LoginItemsView::remove(const LaunchItem& item) {
                       return LaunchItem::remove(item, uid, locations, trash, processes,
                                                 administrator);
                   }),
-        [this, name = LoginItemsModel::title(item),
-         trashed = item.removalTrashesFile()](std::optional<std::string> failure) {
+        [this, item](std::optional<std::string> failure) {
             m_removing = false;
             // The outcome is shown as it came: a tool's own words are no translation key.
-            m_message = failure ? QString::fromStdString(*failure)
-                        : trashed
-                            ? tr("“%1” won't start automatically any more. Its file is in the "
-                                 "Trash.")
-                                  .arg(name)
-                            : tr("“%1” won't start automatically any more.").arg(name);
+            m_message = failure ? QString::fromStdString(*failure) : removedMessage(item);
             showMessage();
             emit removed();
             load();
         });
+}
+
+// What removing the item did. Taking away the user's entry that overrides a system one
+// switches the system's back on, the opposite of what removing otherwise does.
+QString LoginItemsView::removedMessage(const LaunchItem& item) {
+    const QString name = LoginItemsModel::title(item);
+    if (item.overridesSystemEntry) {
+        return tr("“%1” will start again at login, as the system’s own entry says. Your entry is "
+                  "in the Trash.")
+            .arg(name);
+    }
+    if (item.removalTrashesFile()) {
+        return tr("“%1” won't start automatically any more. Its file is in the Trash.").arg(name);
+    }
+    return tr("“%1” won't start automatically any more.").arg(name);
 }
 
 void LoginItemsView::refresh() {

@@ -64,6 +64,7 @@ protected:
 
 private:
     [[nodiscard]] QWidget* makeHeader();
+    [[nodiscard]] static QString removedMessage(const LaunchItem& item);
     void refresh();
     void placeRows();
     void showMessage();

@@ -4,6 +4,7 @@
 #include "app/ByteText.hpp"
 #include "cleanup/GroupCard.hpp"
 #include "cleanup/JunkGroups.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/AdaptiveGrid.hpp"
 #include "widgets/Centred.hpp"
 #include "widgets/DefaultKey.hpp"
@@ -28,6 +29,7 @@ constexpr int gridPadding = 4;
 constexpr int bodyWidth = 900;
 constexpr int bodyHeight = 360;
 constexpr int buttonSpacing = 14;
+constexpr int acknowledgementWidth = 560;
 
 // One line, so the page's height never depends on its width and the cards' area is what
 // gives way on a low window.
@@ -36,6 +38,29 @@ ElidedLabel* centredLine(const QString& text) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setTone(Tone::Secondary);
     return label;
+}
+
+// The chosen rules that found something and are not safe: their items go only once the
+// user acknowledges them.
+std::set<std::string> chosenReviewRules(const AppState& state) {
+    std::set<std::string> rules;
+    for (const JunkFinding& finding : state.junk()) {
+        if (finding.rule.risk != Risk::Safe && !finding.items.empty() &&
+            state.smartSelection().contains(finding.id())) {
+            rules.insert(finding.id());
+        }
+    }
+    return rules;
+}
+
+std::int64_t reviewItemCount(const AppState& state, const std::set<std::string>& rules) {
+    std::int64_t count = 0;
+    for (const JunkFinding& finding : state.junk()) {
+        if (rules.contains(finding.id())) {
+            count += static_cast<std::int64_t>(finding.items.size());
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -49,7 +74,14 @@ ReviewStage::ReviewStage(AppState& state, QWidget* parent)
     layout->setSpacing(spacing);
     layout->addWidget(makeHeader());
     layout->addWidget(makeBody());
+    m_acknowledgement = new AcknowledgeBox;
+    m_acknowledgement->setObjectName(QStringLiteral("reviewAcknowledgement"));
+    layout->addWidget(centredAtMost(m_acknowledgement, acknowledgementWidth));
     layout->addWidget(makeButtons(), 0, Qt::AlignHCenter);
+    connect(m_acknowledgement, &AcknowledgeBox::toggled, this, [this](bool checked) {
+        m_acknowledged = checked ? chosenReviewRules(m_state) : std::set<std::string>{};
+        showSelection();
+    });
     showJunk();
     connect(&m_state, &AppState::junkChanged, this, &ReviewStage::showJunk);
     connect(&m_state, &AppState::smartSelectionChanged, this, &ReviewStage::showSelection);
@@ -100,7 +132,7 @@ QWidget* ReviewStage::makeButtons() {
     m_clean = new PrimaryButton({}, ButtonSize::Large);
     m_clean->setObjectName(QStringLiteral("cleanButton"));
     m_clean->setSymbol(QStringLiteral("sparkles"));
-    connect(m_clean, &QPushButton::clicked, this, [this] { m_state.cleanJunk(); });
+    connect(m_clean, &QPushButton::clicked, this, &ReviewStage::clean);
     setDefaultKey(*this, *m_clean);
 
     auto* row = new QWidget;
@@ -128,9 +160,22 @@ void ReviewStage::showJunk() {
 
 void ReviewStage::showSelection() {
     const std::int64_t selected = m_state.smartSelectionSize();
+    const std::set<std::string> review = chosenReviewRules(m_state);
+    if (review != m_acknowledged) {
+        m_acknowledged.clear();
+    }
+    const bool acknowledged = !review.empty() && review == m_acknowledged;
+    // Its centred row goes with it.
+    m_acknowledgement->parentWidget()->setVisible(!review.empty());
+    m_acknowledgement->setCheckedQuietly(acknowledged);
+    m_acknowledgement->setReviewCount(reviewItemCount(m_state, review));
     m_selected->setText(byteText(selected));
     m_clean->setText(tr("Clean %1").arg(byteText(selected)));
-    m_clean->setEnabled(selected > 0);
+    m_clean->setEnabled(selected > 0 && (review.empty() || acknowledged));
+}
+
+void ReviewStage::clean() {
+    m_state.cleanJunk(!m_acknowledged.empty() && m_acknowledged == chosenReviewRules(m_state));
 }
 
 } // namespace dorvale

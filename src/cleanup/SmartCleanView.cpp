@@ -1,6 +1,7 @@
 #include "cleanup/SmartCleanView.hpp"
 
 #include "app/AppState.hpp"
+#include "app/ByteText.hpp"
 #include "cleanup/DoneStage.hpp"
 #include "cleanup/IdleStage.hpp"
 #include "cleanup/ReviewStage.hpp"
@@ -63,6 +64,18 @@ QWidget* SmartCleanView::stage() const {
     return m_stages->currentWidget();
 }
 
+// What the clean under way really does with the items chosen.
+QString SmartCleanView::cleaningSubtitle(const AppState::SmartCleanRemovals& removals) {
+    if (removals.trash <= 0) {
+        return tr("The items you chose are being deleted permanently.");
+    }
+    if (removals.permanent <= 0) {
+        return tr("The items you chose are being moved to the Trash.");
+    }
+    return tr("%1 is being deleted permanently and %2 moved to the Trash.")
+        .arg(byteText(removals.permanent), byteText(removals.trash));
+}
+
 QWidget* SmartCleanView::makeStage(SmartPhase phase) {
     switch (phase) {
     case SmartPhase::Idle:
@@ -73,8 +86,7 @@ QWidget* SmartCleanView::makeStage(SmartPhase phase) {
     case SmartPhase::Review:
         return new ReviewStage(m_state);
     case SmartPhase::Cleaning:
-        return new WorkingStage(tr("Cleaning…"),
-                                tr("Only the safe items you selected are removed."));
+        return new WorkingStage(tr("Cleaning…"), cleaningSubtitle(m_state.smartCleanRemovals()));
     case SmartPhase::Done:
         return new DoneStage(m_state);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppState.hpp"
 #include "app/SmartPhase.hpp"
 #include "widgets/AmbientBackground.hpp"
 
@@ -27,6 +28,7 @@ public:
 
 private:
     [[nodiscard]] QWidget* makeStage(SmartPhase phase);
+    [[nodiscard]] static QString cleaningSubtitle(const AppState::SmartCleanRemovals& removals);
     void showPhase();
 
     AppState& m_state;

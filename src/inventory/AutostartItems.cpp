@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace dorvale::AutostartItems {
@@ -121,23 +122,34 @@ std::optional<std::string> programOfCommand(std::string_view command) {
 }
 
 std::vector<LaunchItem> loadEntries(const Locations& locations) {
+    // The system's entries by name, the most important folder's first.
+    std::map<std::string, LaunchItem> system;
+    std::vector<std::string> systemOrder;
+    for (const std::string& folder : locations.systemAutostartFolders()) {
+        for (const std::string& name : desktopFiles(folder)) {
+            if (system.contains(name)) {
+                continue;
+            }
+            if (auto item = readEntry(joinPath(folder, name), LaunchItem::Scope::SystemAgent)) {
+                system.emplace(name, std::move(*item));
+                systemOrder.push_back(name);
+            }
+        }
+    }
     std::vector<LaunchItem> items;
     std::set<std::string> seen;
     const std::string userFolder = locations.autostartFolder();
     for (const std::string& name : desktopFiles(userFolder)) {
         seen.insert(name);
         if (auto item = readEntry(joinPath(userFolder, name), LaunchItem::Scope::UserAgent)) {
+            const auto overridden = system.find(name);
+            item->overridesSystemEntry = overridden != system.end() && !overridden->second.disabled;
             items.push_back(std::move(*item));
         }
     }
-    for (const std::string& folder : locations.systemAutostartFolders()) {
-        for (const std::string& name : desktopFiles(folder)) {
-            if (!seen.insert(name).second) {
-                continue;
-            }
-            if (auto item = readEntry(joinPath(folder, name), LaunchItem::Scope::SystemAgent)) {
-                items.push_back(std::move(*item));
-            }
+    for (const std::string& name : systemOrder) {
+        if (!seen.contains(name)) {
+            items.push_back(std::move(system.at(name)));
         }
     }
     return items;

@@ -65,6 +65,9 @@ struct LaunchItem {
     std::optional<Timestamp> modified{};
     /// Present but switched off, so it does not start (a hidden or disabled entry).
     bool disabled = false;
+    /// The user's autostart entry stands in for a system entry of the same name that is not
+    /// switched off itself: removing the user's entry lets the system's start at login again.
+    bool overridesSystemEntry = false;
 
     friend bool operator==(const LaunchItem&, const LaunchItem&) = default;
 

@@ -2,6 +2,7 @@
 
 #include "model/FileFilter.hpp"
 #include "model/FileNode.hpp"
+#include "model/KeptCopy.hpp"
 #include "model/Removal.hpp"
 #include "model/Rgb.hpp"
 #include "model/ScanResult.hpp"
@@ -47,6 +48,10 @@ struct PlanCandidate {
     std::string name{};
     std::int64_t size = 0;
     Removal removal = Removal::Permanent;
+    /// Files that must still be as they were seen for the item to be removed: for a
+    /// duplicate copy, the copies its group keeps. Carried to the run, which checks them
+    /// at the moment of deletion.
+    std::vector<KeptCopy> keptCopies{};
     /// Set for an application that its installer removes: then `removal` does not apply, and
     /// nothing of the item is moved or deleted by the program itself.
     std::optional<InstallerRemoval> installer{};

@@ -1,6 +1,5 @@
 #include "inventory/Recommendations.hpp"
 
-#include "inventory/DeveloperArtefacts.hpp"
 #include "inventory/ScanLookup.hpp"
 #include "model/MatchingPath.hpp"
 #include "platform/AccountPlaces.hpp"
@@ -196,11 +195,10 @@ Card oldLargeFilesCard(const ScanResult* scan, const Locations& locations, Times
     };
 }
 
-Card developerCard(const ScanResult* scan, std::span<const JunkFinding> junk,
-                   const Locations& locations) {
+Card developerCard(std::span<const DevItem> developerItems) {
     std::int64_t total = 0;
     // What goes to the Trash still takes space until the Trash is emptied.
-    for (const DevItem& item : findDeveloperArtefacts(scan, junk, locations)) {
+    for (const DevItem& item : developerItems) {
         if (item.removal == Removal::Permanent) {
             total += item.size;
         }
@@ -253,13 +251,14 @@ const JunkFinding* junkFinding(std::span<const JunkFinding> junk, std::string_vi
 
 std::vector<Recommendation> buildRecommendations(const std::shared_ptr<const ScanResult>& scan,
                                                  std::span<const JunkFinding> junk,
+                                                 std::span<const DevItem> developerItems,
                                                  const Locations& locations, Timestamp now) {
     const Card cards[] = {
         safeJunkCard(junk),
         trashCard(junk),
         installersCard(junk),
         oldLargeFilesCard(scan.get(), locations, now),
-        developerCard(scan.get(), junk, locations),
+        developerCard(developerItems),
         downloadsCard(scan, locations),
     };
     std::vector<Recommendation> shown;

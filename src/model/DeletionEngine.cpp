@@ -1,7 +1,9 @@
 #include "model/DeletionEngine.hpp"
 
 #include "platform/FileOperations.hpp"
+#include "platform/FileVersion.hpp"
 #include "platform/Paths.hpp"
+#include "platform/Text.hpp"
 #include "platform/Tr.hpp"
 #include "platform/TreeSurvey.hpp"
 
@@ -40,12 +42,15 @@ DeletionEngine::DeletionEngine(const SafetyPolicy& policy, const Trash& trash, c
 DeletionOutcome DeletionEngine::perform(const std::vector<DeletionRequest>& requests,
                                         const DeletionWatch& watch) const {
     DeletionOutcome outcome;
+    // Checked for the whole run before anything goes, so that a duplicate group whose kept
+    // copy changed loses none of its copies, not only those after the first.
+    std::set<std::string> changed = changedKeptCopies(requests);
     for (const DeletionRequest& request : requests) {
         if (watch.stop != nullptr && watch.stop->load()) {
             break;
         }
         const std::size_t made = outcome.entries.size();
-        carryOut(request, outcome);
+        carryOut(request, changed, outcome);
         if (watch.entryMade && outcome.entries.size() > made) {
             watch.entryMade(outcome.entries.back());
         }
@@ -53,13 +58,48 @@ DeletionOutcome DeletionEngine::perform(const std::vector<DeletionRequest>& requ
     return outcome;
 }
 
-void DeletionEngine::carryOut(const DeletionRequest& request, DeletionOutcome& outcome) const {
+std::set<std::string>
+DeletionEngine::changedKeptCopies(const std::vector<DeletionRequest>& requests) {
+    std::set<std::string> changed;
+    std::set<std::string> checked;
+    for (const DeletionRequest& request : requests) {
+        for (const KeptCopy& kept : request.keptCopies) {
+            if (checked.insert(kept.path).second && FileVersion::at(kept.path) != kept.version) {
+                changed.insert(kept.path);
+            }
+        }
+    }
+    return changed;
+}
+
+// A copy goes only while every copy its group keeps is still the file the search read: one
+// edited, replaced (by a link, say) or removed since may have been the last of the content.
+// Looked at again right before the copy goes, in case it changed during the run.
+bool DeletionEngine::refusedForKeptCopy(const DeletionRequest& request,
+                                        std::set<std::string>& changed, DeletionReport& report) {
+    for (const KeptCopy& kept : request.keptCopies) {
+        if (changed.contains(kept.path) || FileVersion::at(kept.path) != kept.version) {
+            changed.insert(kept.path);
+            std::string reason(tr("“%1” changed since the search; search again."));
+            reason.replace(reason.find("%1"), 2, toValidUtf8(lastComponent(kept.path)));
+            report.failures.push_back(failure(request.path, reason));
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeletionEngine::carryOut(const DeletionRequest& request, std::set<std::string>& changedCopies,
+                              DeletionOutcome& outcome) const {
     DeletionReport& report = outcome.report;
     // A relative path would be taken against the working directory, which says nothing
     // about the item the request was made for.
     if (!request.path.starts_with('/')) {
         report.failures.push_back(
             failure(request.path, tr("This isn’t a complete path, so the item was left alone.")));
+        return;
+    }
+    if (refusedForKeptCopy(request, changedCopies, report)) {
         return;
     }
     // Links among the item's folders (a home reached through a linked folder, a chosen folder

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,12 @@ struct DeletionWatch {
 /// resolved once as it is carried out, and the item is checked again with the safety policy
 /// where it really lies: a path that is protected then, or riskier than the request's
 /// confirmed risk, is never touched, whatever the request asks; otherwise the item is moved
-/// to the Trash or deleted outright. Nothing is done through a symbolic link after that
-/// check: a link is removed or trashed as the link itself, and a folder on the way swapped
-/// for a link since makes the request fail. An outright removal that stops part-way is
-/// credited and recorded with what went, and reported as partly deleted.
+/// to the Trash or deleted outright. A request that keeps copies (a duplicate's group) is
+/// refused, with the other requests keeping the same copies, when one of them is gone or
+/// changed since it was seen. Nothing is done through a symbolic link after that check: a
+/// link is removed or trashed as the link itself, and a folder on the way swapped for a link
+/// since makes the request fail. An outright removal that stops part-way is credited and
+/// recorded with what went, and reported as partly deleted.
 ///
 /// The engine does not write the history: its caller records the returned entries.
 ///
@@ -70,7 +73,18 @@ public:
     [[nodiscard]] const Trash& trash() const { return m_trash; }
 
 private:
-    void carryOut(const DeletionRequest& request, DeletionOutcome& outcome) const;
+    /// The kept copies of the requests that are gone or no longer as they were seen.
+    [[nodiscard]] static std::set<std::string>
+    changedKeptCopies(const std::vector<DeletionRequest>& requests);
+    /// Refuses the request, as a failure naming the file, when a copy it keeps has changed;
+    /// adds a copy found changed now to `changed`.
+    [[nodiscard]] static bool refusedForKeptCopy(const DeletionRequest& request,
+                                                 std::set<std::string>& changed,
+                                                 DeletionReport& report);
+    /// Carries out one request, step by step, unless a step refuses it; `changedCopies`
+    /// is the run's list of kept copies found changed.
+    void carryOut(const DeletionRequest& request, std::set<std::string>& changedCopies,
+                  DeletionOutcome& outcome) const;
     void moveToTrash(const DeletionRequest& request, int parentFd, const std::string& target,
                      DeletionOutcome& outcome) const;
     void removeForGood(const DeletionRequest& request, int parentFd, const std::string& target,

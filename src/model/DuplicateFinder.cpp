@@ -3,6 +3,7 @@
 #include "model/FileNode.hpp"
 #include "platform/Descriptor.hpp"
 #include "platform/FileOperations.hpp"
+#include "platform/FileVersion.hpp"
 #include "platform/Text.hpp"
 #include "platform/WorkQueue.hpp"
 #include "platform/WorkerThreads.hpp"
@@ -33,42 +34,19 @@ using Members = std::vector<std::size_t>;
 
 // A file as the system knows it, whatever name it is reached by: hard links share one.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     auto operator<=>(const FileIdentity&) const = default;
 };
 
 // Which file an open descriptor reads, and the figures that change when it is written.
-struct FileState {
-    FileIdentity file{};
-    off_t length = 0;
-    timespec modified{};
-    timespec changed{};
-
-    explicit FileState(const struct stat& info)
-        : file{info.st_dev, info.st_ino}
-        , length(info.st_size)
-        , modified(info.st_mtim)
-        , changed(info.st_ctim) {}
-
-    // Whether nothing wrote to the file between the two looks: a write or a truncation sets
-    // the modification time, and anything done to the file sets its change time.
-    [[nodiscard]] bool unchangedSince(const FileState& earlier) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return file == earlier.file && length == earlier.length &&
-               same(modified, earlier.modified) && same(changed, earlier.changed);
-    }
-};
-
-std::optional<FileState> stateOf(int fd) {
+std::optional<FileVersion> versionOf(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         return std::nullopt;
     }
-    return FileState(info);
+    return FileVersion::of(info);
 }
 
 // One read into the hashing buffer. Files are streamed through that buffer, however long they
@@ -89,10 +67,12 @@ const EVP_MD* sha256Algorithm() {
     return algorithm.get();
 }
 
-// The SHA-256 of bytes read from the start of a file, and the file they were read from.
+// The SHA-256 of bytes read from the start of a file, the file they were read from, and
+// that file as it was throughout the reading.
 struct Digest {
     std::string hex{};
     FileIdentity file{};
+    FileVersion version{};
 };
 
 // Reads files into SHA-256 digests through one bounded buffer and one computation, both
@@ -130,15 +110,15 @@ std::optional<Digest> Hasher::digest(const std::string& path, std::optional<std:
         return std::nullopt;
     }
     const Descriptor& file = opened.value();
-    const std::optional<FileState> before = stateOf(file.get());
-    if (!before || (expectedLength && *expectedLength != before->length) || !m_context ||
+    const std::optional<FileVersion> before = versionOf(file.get());
+    if (!before || (expectedLength && *expectedLength != before->size) || !m_context ||
         EVP_DigestInit_ex(m_context.get(), sha256Algorithm(), nullptr) != 1) {
         return std::nullopt;
     }
     // Reading stops at the length the file had when it was opened, so a file that keeps
     // growing cannot hold the search; when that is the end of what is read, the check for
     // more bytes afterwards turns such a file away.
-    const std::int64_t length = before->length;
+    const std::int64_t length = before->size;
     const std::int64_t stop = limit ? std::clamp<std::int64_t>(*limit, 0, length) : length;
     if (stop > readChunkBytes) {
         ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -146,15 +126,17 @@ std::optional<Digest> Hasher::digest(const std::string& path, std::optional<std:
     if (!feed(file.get(), stop) || (stop == length && !atEnd(file.get()))) {
         return std::nullopt;
     }
-    const std::optional<FileState> after = stateOf(file.get());
-    if (!after || !after->unchangedSince(*before)) {
+    // Nothing wrote to the file while it was read: a write or a truncation sets the
+    // modification time, and anything done to the file sets its change time.
+    const std::optional<FileVersion> after = versionOf(file.get());
+    if (!after || *after != *before) {
         return std::nullopt;
     }
     std::optional<std::string> hex = finish();
     if (!hex) {
         return std::nullopt;
     }
-    return Digest{std::move(*hex), before->file};
+    return Digest{std::move(*hex), FileIdentity{before->device, before->inode}, *before};
 }
 
 // Hashes exactly `bytes` bytes from the current position. A failed read, or an end of file
@@ -273,7 +255,9 @@ DuplicateGroup makeGroup(std::span<const DuplicateCandidate> candidates, Pending
     });
     group.files.reserve(found.size());
     for (const PendingFile* file : found) {
-        group.files.push_back(candidates[file->index].node);
+        const FileNode* node = candidates[file->index].node;
+        group.files.push_back(node);
+        group.versions.emplace(node, file->key->version);
     }
     return group;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/FileVersion.hpp"
+
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dorvale {
@@ -18,6 +21,9 @@ struct DuplicateGroup {
     /// At least two files, oldest modification first (equal times keep scan order); the first
     /// is the copy to keep.
     std::vector<const FileNode*> files{};
+    /// Each file as the search read it, for checking later that a copy kept is still the
+    /// content the others are copies of.
+    std::unordered_map<const FileNode*, FileVersion> versions{};
 
     /// The space freed by keeping one copy.
     [[nodiscard]] std::int64_t reclaimable() const {

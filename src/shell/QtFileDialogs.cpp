@@ -41,17 +41,28 @@ std::optional<std::string> QtFileDialogs::chooseFolder(const std::string& title,
     return bytes(resolveFinalLink(*chosen));
 }
 
+// The dialog asks before replacing only the name it returns. A name that gets ".csv" added
+// here and then names a file that stands already is offered again, so that the dialog asks
+// about that one before anything is replaced.
 std::optional<std::string> QtFileDialogs::chooseSaveFile(const std::string& suggestedName) {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QCoreApplication::translate("QtFileDialogs", "CSV (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QString::fromStdString(suggestedName) + QStringLiteral(".csv"));
-    const std::optional<QString> chosen = selectedPath(dialog);
-    if (!chosen) {
-        return std::nullopt;
+    QString offered = QString::fromStdString(suggestedName) + QStringLiteral(".csv");
+    for (;;) {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QCoreApplication::translate("QtFileDialogs", "CSV (*.csv)"));
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(offered);
+        const std::optional<QString> chosen = selectedPath(dialog);
+        if (!chosen) {
+            return std::nullopt;
+        }
+        const QString completed = withCsvSuffix(*chosen);
+        const QFileInfo standing(completed);
+        if (completed == *chosen || (!standing.exists() && !standing.isSymLink())) {
+            return bytes(completed);
+        }
+        offered = completed;
     }
-    return bytes(withCsvSuffix(*chosen));
 }
 
 QString QtFileDialogs::resolveFinalLink(const QString& path) {

@@ -20,7 +20,9 @@ public:
     [[nodiscard]] std::optional<std::string> chooseFolder(const std::string& title,
                                                           const std::string& acceptLabel) override;
     /// Offers "CSV (*.csv)" with "csv" as the default suffix, starting at `suggestedName` +
-    /// ".csv". A name the user typed with another suffix gets ".csv" added.
+    /// ".csv". A name the user typed with another suffix gets ".csv" added; when a file of
+    /// that name stands already, the dialog opens again on it, so that it asks before that
+    /// file is replaced.
     [[nodiscard]] std::optional<std::string>
     chooseSaveFile(const std::string& suggestedName) override;
 

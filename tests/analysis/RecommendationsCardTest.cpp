@@ -127,7 +127,7 @@ private slots:
         AppState& state = f.makeState();
         test::AppStateAccess(state).setJunk({finding("old-installers", 2'000'000'000, 12)});
         auto* card = f.show(new Recommendations(state), {900, 600});
-        QCOMPARE(card->rows().size(), std::size_t{1});
+        QTRY_COMPARE(card->rows().size(), std::size_t{1});
         RowButton* installers = card->rows().front();
         auto* detail = installers->findChild<WrappingLabel*>(QStringLiteral("detail"));
         QTRY_VERIFY(installers->height() > 0);
@@ -149,7 +149,7 @@ private slots:
         test::AppStateAccess(state).setJunk({finding("user-caches", 60'000'000)});
         test::AppStateAccess(state).setSmartPhase(SmartPhase::Cleaning);
         auto* card = f.show(new Recommendations(state));
-        QCOMPARE(ids(*card), QStringList{"junk"});
+        QTRY_COMPARE(ids(*card), QStringList{"junk"});
         QSignalSpy loading(&state, &AppState::junkLoadingChanged);
         QTest::mouseClick(card->rows().front(), Qt::LeftButton);
         QCOMPARE(state.section(), AppSection::SmartClean);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -202,7 +203,7 @@ private slots:
 
         const SignalRecorder recorder(state);
         std::optional<DeletionReport> report;
-        state.cleanJunk([&report](const DeletionReport& done) { report = done; });
+        state.cleanJunk(false, [&report](const DeletionReport& done) { report = done; });
         QCOMPARE(state.smartPhase(), SmartPhase::Cleaning);
         QTRY_VERIFY(report.has_value());
         QCOMPARE(
@@ -239,7 +240,7 @@ private slots:
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
-        state.cleanJunk();
+        state.cleanJunk(false);
         QSignalSpy toast(&state, &AppState::toastChanged);
         QVERIFY(toast.wait());
         QCoreApplication::sendPostedEvents();
@@ -265,7 +266,7 @@ private slots:
         state.startSmartClean();
         state.setSection(AppSection::Overview);
         state.startSmartClean();
-        state.cleanJunk();
+        state.cleanJunk(false);
         QCOMPARE(state.section(), AppSection::SmartClean);
         QCOMPARE(state.smartPhase(), SmartPhase::Scanning);
         QTRY_COMPARE(scan.arrivals(), 1);
@@ -276,8 +277,8 @@ private slots:
 
         // While cleaning: neither a second clean nor a start cleans the same items again.
         QSignalSpy toast(&state, &AppState::toastChanged);
-        state.cleanJunk();
-        state.cleanJunk();
+        state.cleanJunk(false);
+        state.cleanJunk(false);
         state.startSmartClean();
         QCOMPARE(state.smartPhase(), SmartPhase::Cleaning);
         QVERIFY(toast.wait());
@@ -298,7 +299,7 @@ private slots:
         test::AppStateAccess(state).setSmartPhase(SmartPhase::Review);
         QCOMPARE(state.smartSelectionSize(), std::int64_t{0});
         const SignalRecorder recorder(state);
-        state.cleanJunk();
+        state.cleanJunk(false);
         settleJobs();
         QCOMPARE(recorder.emitted(), QList<QByteArray>{});
     }
@@ -402,7 +403,7 @@ private slots:
         AppState state(f.services);
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
-        const std::vector<Recommendation> cards = state.buildRecommendations();
+        const std::vector<Recommendation> cards = state.buildRecommendations({});
         QCOMPARE(cards.size(), std::size_t{1});
         QCOMPARE(cards.front().id, std::string("trash"));
 
@@ -448,9 +449,11 @@ private slots:
         QCOMPARE(state.smartPhase(), SmartPhase::Scanning);
     }
 
+    // The tools' marks are read on a worker; the answer comes back to the GUI thread.
     void developerArtefactsComeFromTheScanAndTheJunk() {
         OperationsFixture f;
         f.fixture.tree.allocatedFile("Users/a/.npm/_cacache/content-v2/x", 4'096);
+        f.fixture.tree.file("Users/a/code/package.json", "{}");
         AppState state(f.services);
         test::TreeBuilder builder(f.fixture.tree.path("Users/a/code"));
         FileNode* modules = builder.folder(builder.root(), "node_modules");
@@ -460,8 +463,14 @@ private slots:
         state.loadJunk();
         QTRY_VERIFY(!state.junkLoading());
 
-        const std::vector<DevItem> items = state.findDeveloperArtefacts();
-        QCOMPARE(items.size(), std::size_t{2});
+        std::vector<DevItem> items;
+        QObject context;
+        state.findDeveloperArtefacts(&context, [&items](std::vector<DevItem> found) {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            items = std::move(found);
+        });
+        QVERIFY(items.empty());
+        QTRY_COMPARE(items.size(), std::size_t{2});
         QCOMPARE(items[0].path, f.fixture.tree.path("Users/a/code/node_modules"));
         QCOMPARE(items[1].title, std::string("npm cache · content-v2"));
     }

@@ -1,6 +1,7 @@
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
 #include "app/RunInBackground.hpp"
+#include "platform/FileVersion.hpp"
 #include "platform/Paths.hpp"
 #include "support/FileChecks.hpp"
 #include "support/TreeBuilder.hpp"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -799,6 +801,50 @@ private slots:
         QCOMPARE(state.history().entries().size(), items.size());
         QVERIFY(!exists(items.front().path));
         QVERIFY(!exists(items.back().path));
+    }
+
+    // A long plan of duplicate copies is made and carried out on the pool: each copy keeps the
+    // copy that stays and its own way of removal, and a kept copy changed after the plan was
+    // made still holds back every copy of its content.
+    void aLongPlanOfCopiesKeepsTheirCheckOnThePool() {
+        RoadFixture f;
+        AppState state(f.services);
+        const std::string kept = f.fixture.tree.file("Users/a/Documents/report.bin", "copies");
+        const KeptCopy stays{.path = kept, .version = *FileVersion::at(kept)};
+        std::vector<PlanCandidate> candidates;
+        for (std::size_t i = 0; i <= AppState::largePlan; ++i) {
+            const std::string copy =
+                f.fixture.tree.file("Users/a/Downloads/copy-" + std::to_string(i), "copies");
+            candidates.push_back({.path = copy,
+                                  .name = "copy",
+                                  .size = 6,
+                                  .removal = Removal::Trash,
+                                  .keptCopies = {stays}});
+        }
+        const std::string other = f.fixture.tree.file("Users/a/Downloads/other", "other");
+        candidates.push_back({.path = other, .name = "other", .size = 5});
+        state.planDeletion("Delete Duplicate Copies", candidates);
+        QVERIFY(state.plan().has_value() && state.plan()->loading);
+        QTRY_VERIFY(state.plan() && !state.plan()->loading);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            QCOMPARE(state.plan()->items[i].keptCopies, candidates[i].keptCopies);
+            QCOMPARE(state.plan()->items[i].removal, candidates[i].removal);
+        }
+
+        f.fixture.tree.file("Users/a/Documents/report.bin", "edited!");
+        QSignalSpy toast(&state, &AppState::toastChanged);
+        state.performDeletion(*state.plan(), false);
+        QVERIFY(toast.wait(30'000));
+        for (const PlanCandidate& copy : std::span(candidates).first(candidates.size() - 1)) {
+            QVERIFY(exists(copy.path));
+        }
+        QCOMPARE(state.failures().size(), candidates.size() - 1);
+        QCOMPARE(state.failures().front().reason,
+                 std::string("“report.bin” changed since the search; search again."));
+        // The one item that keeps nothing goes, and in its own way: for good.
+        QVERIFY(!exists(other));
+        QCOMPARE(state.history().entries().size(), std::size_t{1});
+        QVERIFY(!state.history().entries().front().trashPath.has_value());
     }
 };
 

@@ -25,7 +25,9 @@ constexpr std::int64_t MB = 1'000'000;
 
 // A home folder with two projects: one whose dependencies occupy 30 MB on disk (holding
 // less), and one whose dependencies hold 40 MB but occupy only 15.
-std::shared_ptr<ScanResult> projects(const CleanupPagesFixture& f) {
+// A project whose dependencies npm installed, beside one whose folder only bears the name.
+std::shared_ptr<ScanResult> projects(CleanupPagesFixture& f) {
+    f.shell.fixture.tree.file("Users/a/web/package.json", "{}");
     TreeBuilder builder(f.locations().home);
     FileNode* web = builder.folder(builder.root(), "web", {.modified = 1'690'000'000});
     builder.file(builder.folder(web, "node_modules"), "bundle.js", 30 * MB,
@@ -33,6 +35,10 @@ std::shared_ptr<ScanResult> projects(const CleanupPagesFixture& f) {
     FileNode* sparse = builder.folder(builder.root(), "sparse");
     builder.file(builder.folder(sparse, "node_modules"), "image.bin", 15 * MB,
                  {.logicalSize = 40 * MB});
+    // The user's own notes in a folder that bears an environment's name hold no
+    // "pyvenv.cfg", so they are no artefact.
+    builder.file(builder.folder(builder.folder(builder.root(), "notes"), "venv"), "diary.txt",
+                 21 * MB);
     return std::make_shared<ScanResult>(builder.finish());
 }
 
@@ -82,8 +88,8 @@ private slots:
 
         test::AppStateAccess(f.state()).setScan(projects(f), ScanTarget::home());
         QVERIFY(!note->isVisible());
-        QCOMPARE(titles(view->model()),
-                 (QStringList{"web / node_modules", "npm cache · item-0", "npm cache · item-1"}));
+        QTRY_COMPARE(titles(view->model()), (QStringList{"web / node_modules", "npm cache · item-0",
+                                                         "npm cache · item-1"}));
         QCOMPARE(view->model().index(0, DevItemsModel::Item).data(DetailRole).toString(),
                  QStringLiteral("~/web/node_modules"));
         QCOMPARE(view->model().index(0, DevItemsModel::WhatItIs).data().toString(),

@@ -3,6 +3,7 @@
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesFixture.hpp"
 #include "cleanup/DuplicatesModel.hpp"
+#include "support/FileChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace dorvale {
 
@@ -48,6 +51,36 @@ void tick(DuplicatesModel& model, int section, int entry, bool on = true) {
 SelectionBar* selectionBar(const DuplicatesView* view) {
     return find<SelectionBar>(view, "selectionBar");
 }
+
+// Copies of one content on disk, searched for by the real scan and the real finder.
+struct RealCopies {
+    // Three copies of `report.bin`, the oldest first: `oldest` (relative to the home folder),
+    // then ".cache/tool/report.bin", then "Documents/report.bin".
+    explicit RealCopies(const std::string& oldest) {
+        const std::string content(1'100'000, 'r');
+        const std::vector<std::string> copies = {oldest, ".cache/tool/report.bin",
+                                                 "Documents/report.bin"};
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            tree().file("Users/a/" + copies[i], content);
+            tree().setTimes("Users/a/" + copies[i], 1'600'000'000.0 + double(i) * 86'400, 0);
+        }
+        AppState& state = shell.makeState();
+        view = shell.show(new DuplicatesView(state), {900, 640});
+        shell.fixture.scans.releaseToWalk(shell.fixture.locations.home);
+        state.startScan(ScanTarget::home());
+        QTRY_VERIFY_WITH_TIMEOUT(state.scan() != nullptr && !state.isScanning(), 20'000);
+        view->findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.duplicatesProgress().has_value(), 20'000);
+    }
+
+    test::FixtureTree& tree() { return shell.fixture.tree; }
+    std::string home(const std::string& relative) const {
+        return shell.fixture.locations.homePath(relative);
+    }
+
+    test::ShellFixture shell;
+    DuplicatesView* view = nullptr;
+};
 
 } // namespace
 
@@ -155,6 +188,68 @@ private slots:
         QVERIFY(f.state().toast()->undoable.empty());
         QVERIFY(!f.state().plan().has_value());
         QCOMPARE(model.selected(), ticked);
+    }
+
+    // The copy kept is never one the program itself offers to clean while a copy elsewhere
+    // exists, however old; the sheet says which copy stays.
+    void theCopyKeptLiesOutsideWhatTheProgramCleans() {
+        RealCopies copies(".local/share/Trash/files/report.bin");
+        const std::vector<DuplicateGroup>& groups = copies.shell.state->duplicates();
+        QCOMPARE(groups.size(), std::size_t{1});
+        QCOMPARE(groups[0].files.front()->path(), copies.home("Documents/report.bin"));
+        QVERIFY(
+            copies.view->model().entryIndex(0, 0).data(DuplicatesModel::SuggestedRole).toBool());
+
+        QTest::mouseClick(find<QPushButton>(copies.view, "selectAllCopiesButton"), Qt::LeftButton);
+        selectionBar(copies.view)->actionRequested();
+        QTRY_VERIFY(copies.shell.state->plan() && !copies.shell.state->plan()->loading);
+        QStringList kept;
+        for (const PlanItem& item : copies.shell.state->plan()->items) {
+            QCOMPARE(item.keptCopies.size(), std::size_t{1});
+            kept << QString::fromStdString(item.keptCopies.front().path);
+        }
+        const QString documents = QString::fromStdString(copies.home("Documents/report.bin"));
+        QCOMPARE(kept, (QStringList{documents, documents}));
+    }
+
+    // A plan confirmed after the copy kept changed removes none of its group's copies, and
+    // says which file changed.
+    void aChangedKeptCopyStopsTheWholeGroup_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("edited") << "edited";
+        QTest::newRow("replaced by a link") << "link";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void aChangedKeptCopyStopsTheWholeGroup() {
+        QFETCH(QString, change);
+        RealCopies copies(".npm/_cacache/report.bin");
+        QTest::mouseClick(find<QPushButton>(copies.view, "selectAllCopiesButton"), Qt::LeftButton);
+        selectionBar(copies.view)->actionRequested();
+        QTRY_VERIFY(copies.shell.state->plan() && !copies.shell.state->plan()->loading);
+        const DeletionPlan plan = *copies.shell.state->plan();
+        QCOMPARE(plan.items.size(), std::size_t{2});
+
+        const std::string kept = copies.home("Documents/report.bin");
+        if (change == "edited") {
+            copies.tree().file("Users/a/Documents/report.bin", std::string(1'100'000, 'e'));
+        } else {
+            QCOMPARE(::unlink(kept.c_str()), 0);
+            if (change == "link") {
+                QCOMPARE(::symlink(copies.home(".npm/_cacache/report.bin").c_str(), kept.c_str()),
+                         0);
+            }
+        }
+        QSignalSpy toast(copies.shell.state.get(), &AppState::toastChanged);
+        copies.shell.state->performDeletion(plan, true);
+        QVERIFY(toast.wait());
+
+        QVERIFY(test::exists(copies.home(".npm/_cacache/report.bin")));
+        QVERIFY(test::exists(copies.home(".cache/tool/report.bin")));
+        const std::vector<DeletionFailure>& failures = copies.shell.state->failures();
+        QCOMPARE(failures.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(failures.front().reason),
+                 QString("“report.bin” changed since the search; search again."));
     }
 
     void oneTickedCopyMakesAPlanOfOne() {

@@ -190,6 +190,15 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(login.shell.fixture.workspace.opened(),
                  std::vector<std::string>{login.shell.fixture.locations.autostartFolder()});
+
+        // Removing the entry that switched it off switches it on again, and says so.
+        QTest::mouseClick(rowTitled(*view, "Keys")->removeButton(), Qt::LeftButton);
+        QVERIFY(removed.wait());
+        waitForLoad(*view);
+        QCOMPARE(*view->message(),
+                 QStringLiteral("“Keys” will start again at login, as the system’s own entry "
+                                "says. Your entry is in the Trash."));
+        QCOMPARE(shownRows(*view), (QStringList{"Agents for all users", "  Keys"}));
     }
 
     void aCancelledPromptKeepsTheRow() {

@@ -10,6 +10,7 @@
 #include "cleanup/WorkingStage.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DiskRing.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/GradientLabel.hpp"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -244,7 +246,7 @@ private slots:
                  QStringLiteral("Your Mac is clean. No junk found."));
         QVERIFY(view->findChildren<GroupCard*>().isEmpty());
         QVERIFY(!find<PrimaryButton>(view, "cleanButton")->isEnabled());
-        f.state().cleanJunk();
+        f.state().cleanJunk(false);
         QCOMPARE(f.state().smartPhase(), SmartPhase::Review);
 
         QTest::mouseClick(find(view, "seeDetailsButton"), Qt::LeftButton);
@@ -300,6 +302,69 @@ private slots:
         QVERIFY(clean->isEnabled());
     }
 
+    // The review page is this road's confirmation: each rule says how its items go, a rule
+    // that needs review waits for the acknowledgement (Return too), choosing another such
+    // rule takes it back, and the pages after it say what was really done.
+    void reviewRulesWaitForTheAcknowledgement() {
+        SmartCleanFixture f;
+        const JunkFinding caches = f.finding("user-caches", 1, 4096);
+        const JunkFinding tools = f.finding("dot-cache", 2, 8192);
+        const JunkFinding installers = f.finding("old-installers", 1, 4096);
+        for (const JunkFinding& finding : {caches, tools, installers}) {
+            test::ChosenJunk::writeItems(f.shell.fixture.tree, finding);
+        }
+        f.junk.answer({tools, caches, installers});
+        SmartCleanView* view = f.show();
+        f.shell.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.shell.window.get()));
+        f.state().setSmartSelection({"user-caches"});
+        f.reachReview();
+        QStringList removals;
+        for (const GroupCard* card : view->findChildren<GroupCard*>()) {
+            for (const ElidedLabel* label : card->findChildren<ElidedLabel*>("ruleRemoval")) {
+                removals << label->text();
+            }
+        }
+        QCOMPARE(removals,
+                 (QStringList{"Deleted immediately", "Deleted immediately", "Moved to Trash"}));
+        auto* review = qobject_cast<ReviewStage*>(view->stage());
+        auto* clean = find<PrimaryButton>(view, "cleanButton");
+        AcknowledgeBox* acknowledgement = review->acknowledgement();
+        QVERIFY(!acknowledgement->isVisible());
+        QVERIFY(clean->isEnabled());
+
+        auto* developer = view->findChildren<GroupCard*>()[1];
+        developer->checkBox("dot-cache")->click();
+        QVERIFY(acknowledgement->isVisible());
+        QCOMPARE(acknowledgement->text(),
+                 QStringLiteral("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to "
+                                "delete them"));
+        QVERIFY(!clean->isEnabled());
+        clean->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.state().smartPhase(), SmartPhase::Review);
+        QVERIFY(QFileInfo::exists(QString::fromStdString(tools.items[0].id)));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(caches.items[0].id)));
+
+        acknowledgement->box()->click();
+        QVERIFY(clean->isEnabled());
+        view->findChildren<GroupCard*>()[2]->checkBox("old-installers")->click();
+        QVERIFY(!acknowledgement->isChecked());
+        QVERIFY(!clean->isEnabled());
+        QTest::mouseClick(acknowledgement->findChild<QLabel*>("acknowledgeText"), Qt::LeftButton);
+        QVERIFY(acknowledgement->isChecked());
+        QVERIFY(clean->isEnabled());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.state().smartPhase(), SmartPhase::Cleaning);
+        QCOMPARE(qobject_cast<WorkingStage*>(view->stage())->subtitle(),
+                 QStringLiteral("20 KB is being deleted permanently and 4 KB moved to the Trash."));
+        QTRY_COMPARE(f.state().smartPhase(), SmartPhase::Done);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(tools.items[1].id)));
+        QVERIFY(find<WrappingLabel>(view, "deletedLine")->isVisible());
+        QVERIFY(find<WrappingLabel>(view, "trashLine")->isVisible());
+    }
+
     // From the start page through a clean to the report and round again: the second review
     // shows what the renewed search found, with the user's choice kept.
     void aWholeRoundKeepsTheSelection() {
@@ -315,6 +380,8 @@ private slots:
         QTest::mouseClick(find<PrimaryButton>(view, "cleanButton"), Qt::LeftButton);
         QCOMPARE(f.state().smartPhase(), SmartPhase::Cleaning);
         QCOMPARE(qobject_cast<WorkingStage*>(view->stage())->title(), QStringLiteral("Cleaning…"));
+        QCOMPARE(qobject_cast<WorkingStage*>(view->stage())->subtitle(),
+                 QStringLiteral("The items you chose are being deleted permanently."));
         QTRY_COMPARE(f.state().smartPhase(), SmartPhase::Done);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(caches.items[0].id)));
         QCOMPARE(textOf(view, "cleanedLine"), QStringLiteral("8 KB cleaned"));
@@ -339,7 +406,7 @@ private slots:
         f.junk.answer({caches});
         SmartCleanView* view = f.show();
         f.reachReview();
-        f.state().cleanJunk();
+        f.state().cleanJunk(false);
         QCOMPARE(f.state().smartPhase(), SmartPhase::Cleaning);
         QWidget* cleaning = view->stage();
         f.state().setSection(AppSection::Overview);
@@ -372,8 +439,10 @@ private slots:
         QTest::addColumn<int>("failures");
         QTest::addColumn<bool>("volume");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("permanent only") << qint64{5'000'000} << qint64{0} << 0 << true
-                                        << QStringList{"5 MB cleaned", "You now have 120 GB free."};
+        QTest::newRow("permanent only")
+            << qint64{5'000'000} << qint64{0} << 0 << true
+            << QStringList{"5 MB cleaned", "5 MB was deleted permanently and can't be recovered.",
+                           "You now have 120 GB free."};
         QTest::newRow("trash only")
             << qint64{0} << qint64{2'000'000} << 1 << true
             << QStringList{"2 MB cleaned", "2 MB is in the Trash until you empty it.",
@@ -381,8 +450,8 @@ private slots:
                            "You now have 120 GB free."};
         QTest::newRow("no volume")
             << qint64{1'000} << qint64{0} << 2 << false
-            << QStringList{"1 KB cleaned", "2 item(s) were in use or protected and were "
-                                           "left untouched."};
+            << QStringList{"1 KB cleaned", "1 KB was deleted permanently and can't be recovered.",
+                           "2 item(s) were in use or protected and were left untouched."};
     }
 
     void theReportShowsItsLines() {
@@ -403,7 +472,8 @@ private slots:
         test::AppStateAccess(state).setLastReport(report);
         DoneStage* stage = f.shell.show(new DoneStage(state), {900, 700});
         QStringList shown;
-        for (const char* name : {"cleanedLine", "trashLine", "untouchedLine", "freeNowLine"}) {
+        for (const char* name :
+             {"cleanedLine", "deletedLine", "trashLine", "untouchedLine", "freeNowLine"}) {
             if (find<WrappingLabel>(stage, name)->isVisible()) {
                 shown << textOf(stage, name);
             }

@@ -1,3 +1,4 @@
+#include "analysis/Recommendations.hpp"
 #include "app/SettingsKeys.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
@@ -8,6 +9,8 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace dorvale {
 
@@ -21,7 +24,7 @@ const std::string longName = "Holiday recordings from the summer in the mountain
 
 // A home folder with large folders of long names in every bucket, deep enough for the
 // largest-folders card to list several, and old large files for a recommendation.
-std::shared_ptr<ScanResult> homeScan(const ShellFixture& f) {
+std::shared_ptr<ScanResult> homeScan(ShellFixture& f) {
     TreeBuilder builder(f.fixture.locations.home);
     FileNode* movies = builder.folder(builder.root(), "Movies", {.bucket = StorageBucket::Video});
     FileNode* deep = builder.folder(movies, longName, {.bucket = StorageBucket::Video});
@@ -29,8 +32,10 @@ std::shared_ptr<ScanResult> homeScan(const ShellFixture& f) {
                  {.modified = 1'500'000'000, .bucket = StorageBucket::Video});
     FileNode* code = builder.folder(builder.root(), "code", {.bucket = StorageBucket::Developer});
     for (int i = 0; i < 6; ++i) {
-        FileNode* project =
-            builder.folder(code, "project with a rather long name " + std::to_string(i));
+        const std::string name = "project with a rather long name " + std::to_string(i);
+        // npm's mark, which makes the folder beside it an artefact.
+        f.fixture.tree.file("Users/a/code/" + name + "/package.json", "{}");
+        FileNode* project = builder.folder(code, name);
         FileNode* modules = builder.folder(project, "node_modules");
         builder.file(modules, "bundle.js", 900'000'000 + std::int64_t{i} * 300'000'000,
                      {.bucket = StorageBucket::Developer});
@@ -76,6 +81,10 @@ private slots:
             {test::ChosenJunk::finding(f.fixture.locations, "user-caches", 40, 90'000'000),
              test::ChosenJunk::finding(f.fixture.locations, "trash", 3, 700'000'000)});
         access.setScan(homeScan(f), ScanTarget::home());
+        // The developer artefacts' card comes once their marks are read.
+        QTRY_VERIFY(
+            std::ranges::any_of(root->findChild<Recommendations*>()->recommendations(),
+                                [](const Recommendation& card) { return card.id == "dev"; }));
         test::finishAnimations(*root);
         picture(*root, "overview-" + tag);
 

@@ -8,6 +8,7 @@
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ const std::string longName =
     "Holiday recordings from the summer in the mountains, edited and exported again.mov";
 
 PlanItem planItem(const ShellFixture& f, const std::string& path, std::int64_t size,
-                  std::optional<Risk> risk = std::nullopt) {
+                  std::optional<Risk> risk = std::nullopt, Removal removal = Removal::Trash) {
     SafetyVerdict verdict = f.fixture.safety.verdict(path);
     if (risk) {
         verdict.risk = *risk;
@@ -39,8 +40,43 @@ PlanItem planItem(const ShellFixture& f, const std::string& path, std::int64_t s
     return PlanItem{PlanCandidate{.path = path,
                                   .name = std::string(lastComponent(path)),
                                   .size = size,
-                                  .removal = Removal::Trash},
+                                  .removal = removal},
                     verdict};
+}
+
+// Caches and build folders deleted outright beside downloads that go to the Trash, and a
+// duplicate copy that names the copy kept.
+std::vector<PlanItem> removalsPlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    std::vector<PlanItem> items;
+    for (int index = 0; index < 6; ++index) {
+        const std::string suffix = std::to_string(index);
+        items.push_back(planItem(f, home + "/.cache/tool-" + suffix, 734'003'200LL * (index + 1),
+                                 Risk::Safe, Removal::Permanent));
+        items.push_back(planItem(f, home + "/Downloads/installer-" + suffix + ".zip",
+                                 12'345'678LL * (index + 1), Risk::Safe));
+    }
+    PlanItem copy = planItem(f, home + "/Downloads/" + longName, 2'147'483'648, Risk::Safe);
+    copy.keptCopies = {KeptCopy{.path = home + "/Movies/Holidays/" + longName}};
+    items.push_back(std::move(copy));
+    items.push_back(planItem(f, home + longFolder + "/node_modules", 48'000'000'000, Risk::Review,
+                             Removal::Permanent));
+    return items;
+}
+
+// An application that its installer removes, with its data, which goes to the Trash.
+std::vector<PlanItem> uninstallPlan(const ShellFixture& f) {
+    const std::string home = f.fixture.locations.home;
+    PlanItem app = planItem(f, "/var/lib/flatpak/app/org.example.PhotoEditorWithALongName/active",
+                            1'234'567'890, Risk::Review);
+    app.name = "Photo Editor with a Long Name";
+    app.verdict.reason = "Application. Its installer removes it with everything it installed.";
+    app.installer = InstallerRemoval{"Flatpak", {"/usr/bin/flatpak", "uninstall"}};
+    return {
+        app,
+        planItem(f, home + "/.var/app/org.example.PhotoEditorWithALongName", 734'003'200,
+                 Risk::Review),
+        planItem(f, home + "/.local/share/applications/photo-editor.desktop", 4'096, Risk::Safe)};
 }
 
 // Safe caches, review items with long names and paths, and protected folders; many of each.
@@ -116,7 +152,12 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::newRow("mixed") << "mixed" << false << false << false;
         QTest::newRow("mixed-acknowledged-permanent") << "mixed" << true << true << false;
+        QTest::newRow("mixed-permanent-dark") << "mixed" << true << false << true;
         QTest::newRow("protected") << "protected" << false << false << false;
+        QTest::newRow("removals-mixed") << "removals" << false << false << false;
+        QTest::newRow("removals-mixed-dark") << "removals" << false << false << true;
+        QTest::newRow("uninstall") << "uninstall" << false << false << false;
+        QTest::newRow("uninstall-acknowledged-dark") << "uninstall" << false << true << true;
         QTest::newRow("loading") << "loading" << false << false << false;
         QTest::newRow("loading-dark") << "loading" << false << false << true;
         QTest::newRow("large") << "large" << false << false << false;
@@ -132,7 +173,10 @@ private slots:
         f.fixture.settings.setBool(SettingsKeys::permanentDelete, permanent);
         f.makeState();
         const QString title =
-            QStringLiteral("Delete 74 Items from Downloads, Projects and the Developer Folders");
+            plan == "uninstall"
+                ? QStringLiteral("Uninstall Photo Editor with a Long Name")
+                : QStringLiteral(
+                      "Delete 74 Items from Downloads, Projects and the Developer Folders");
         // A loading plan stays so while its candidates are held back.
         test::Gate held;
         if (plan == "loading") {
@@ -141,9 +185,11 @@ private slots:
                 return std::vector<PlanCandidate>{};
             });
         } else {
-            f.state->requestDeletion(title, plan == "mixed"   ? mixedPlan(f)
-                                            : plan == "large" ? largePlan(f)
-                                                              : protectedPlan(f));
+            f.state->requestDeletion(title, plan == "mixed"       ? mixedPlan(f)
+                                            : plan == "large"     ? largePlan(f)
+                                            : plan == "removals"  ? removalsPlan(f)
+                                            : plan == "uninstall" ? uninstallPlan(f)
+                                                                  : protectedPlan(f));
         }
         f.show(new QWidget, {1200, 900});
         auto* sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());
@@ -152,7 +198,9 @@ private slots:
         }
         sheet->open();
         if (acknowledged) {
-            sheet->findChild<QCheckBox*>(QStringLiteral("reviewAcknowledgement"))->click();
+            sheet->findChild<AcknowledgeBox*>(QStringLiteral("reviewAcknowledgement"))
+                ->box()
+                ->click();
             // Shows the review group, where the acknowledged rows are no longer dimmed.
             auto* list = sheet->findChild<QTreeView*>(QStringLiteral("planList"));
             list->scrollTo(list->model()->index(sheet->model()->count(Risk::Safe) + 1, 0),

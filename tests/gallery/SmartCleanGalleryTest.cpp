@@ -3,7 +3,9 @@
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 
+#include <QCheckBox>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -40,37 +42,57 @@ private slots:
 
     void stages_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void stages() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         for (const bool volume : {true, false}) {
             SmartCleanFixture f;
             if (!volume) {
                 f.shell.fixture.volume.reset();
             }
-            picture(*show(f, size), volume ? "smart-idle-" + tag : "smart-idle-no-volume-" + tag);
+            picture(*show(f, size, dark),
+                    volume ? "smart-idle-" + tag : "smart-idle-no-volume-" + tag);
         }
         {
             SmartCleanFixture f;
             f.shell.services.delays.smartScanFloor = 1h;
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             f.state().startSmartClean();
             picture(*root, "smart-scanning-" + tag);
         }
         {
             SmartCleanFixture f;
             f.junk.answer(everyGroup(f));
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             f.reachReview();
             picture(*root, "smart-review-" + tag);
         }
         {
+            // Rules to review chosen: the page asks for the acknowledgement, then cleans.
             SmartCleanFixture f;
-            RootView* root = show(f, size);
+            f.shell.services.delays.smartCleanFloor = 1h;
+            f.junk.answer(everyGroup(f));
+            RootView* root = show(f, size, dark);
+            f.state().setSmartSelection({"user-caches", "dot-cache", "old-installers"});
+            f.reachReview();
+            picture(*root, "smart-review-to-acknowledge-" + tag);
+            auto* acknowledgement = root->findChild<AcknowledgeBox*>("reviewAcknowledgement");
+            acknowledgement->box()->click();
+            picture(*root, "smart-review-acknowledged-" + tag);
+            f.state().cleanJunk(true);
+            picture(*root, "smart-cleaning-mixed-" + tag);
+        }
+        {
+            SmartCleanFixture f;
+            RootView* root = show(f, size, dark);
             f.reachReview();
             picture(*root, "smart-review-empty-" + tag);
         }
@@ -80,14 +102,14 @@ private slots:
             const JunkFinding caches = f.finding("user-caches", 1, 4096);
             test::ChosenJunk::writeItems(f.shell.fixture.tree, caches);
             f.junk.answer({caches});
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             f.reachReview();
-            f.state().cleanJunk();
+            f.state().cleanJunk(false);
             picture(*root, "smart-cleaning-" + tag);
         }
         {
             SmartCleanFixture f;
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             DeletionReport report{.freed = 12'345'678'901, .movedToTrash = 987'654'321};
             report.failures.resize(4);
             test::AppStateAccess(f.state()).setLastReport(report);
@@ -102,9 +124,13 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(SmartCleanFixture& f, const QSize& size) {
+    static RootView* show(SmartCleanFixture& f, const QSize& size, bool dark) {
         f.shell.makeState();
-        RootView* root = f.shell.show(new RootView(*f.shell.state), size);
+        auto* view = new RootView(*f.shell.state);
+        if (dark) {
+            view->setPalette(test::darkPalette());
+        }
+        RootView* root = f.shell.show(view, size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.shell.window.get());
         return root;
     }

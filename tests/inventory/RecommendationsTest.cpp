@@ -1,5 +1,6 @@
 #include "inventory/Recommendations.hpp"
 
+#include "inventory/DeveloperArtefacts.hpp"
 #include "platform/Clock.hpp"
 #include "support/TestValues.hpp"
 #include "support/TreeBuilder.hpp"
@@ -110,7 +111,9 @@ TEST(Recommendations, JunkCardsAppearOnlyAboveTheirLimitsLargestFirst) {
          {"dev", "junk", "trash", "installers"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ids(buildRecommendations(nullptr, c.junk, mac, now)), c.expected) << c.what;
+        EXPECT_EQ(ids(buildRecommendations(nullptr, c.junk, developerJunkItems(c.junk), mac, now)),
+                  c.expected)
+            << c.what;
     }
 }
 
@@ -122,7 +125,8 @@ TEST(Recommendations, JunkCardsCarryTheirTextsAndActions) {
         finding("npm-cache", {GB + 1}),
     };
 
-    const std::vector<Recommendation> cards = buildRecommendations(nullptr, junk, mac, now);
+    const std::vector<Recommendation> cards =
+        buildRecommendations(nullptr, junk, developerJunkItems(junk), mac, now);
 
     ASSERT_EQ(ids(cards), (std::vector<std::string>{"dev", "junk", "trash", "installers"}));
     EXPECT_EQ(cards[0],
@@ -204,7 +208,8 @@ TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideTheAppsData) {
         tree.file(tree.folder(tree.root(), "Applications"), "outside.mov", 600 * MB, old);
         const auto scan = shared(tree, {deleted, trip});
 
-        const std::vector<Recommendation> cards = buildRecommendations(scan, {}, locations, now);
+        const std::vector<Recommendation> cards =
+            buildRecommendations(scan, {}, {}, locations, now);
 
         ASSERT_EQ(ids(cards), std::vector<std::string>{"oldbig"}) << locations.dataVolume;
         EXPECT_EQ(cards[0],
@@ -265,7 +270,7 @@ TEST(Recommendations, OpensTheExplorerAtALargeDownloadsFolder) {
         {"partial name", downloadsScan("/Users/x/Down", {"loads"}, 3 * GB), {}},
     };
     for (const Case& c : cases) {
-        const std::vector<Recommendation> cards = buildRecommendations(c.scan, {}, mac, now);
+        const std::vector<Recommendation> cards = buildRecommendations(c.scan, {}, {}, mac, now);
         const Recommendation* downloads = card(cards, "downloads");
         if (c.chain.empty()) {
             EXPECT_EQ(downloads, nullptr) << c.what;
@@ -302,7 +307,7 @@ TEST(Recommendations, FindsTheDownloadsFolderInEveryLayout) {
             const auto scan = downloadsScan(s.root, s.above, 3 * GB);
 
             const std::vector<Recommendation> cards =
-                buildRecommendations(scan, {}, locations, now);
+                buildRecommendations(scan, {}, {}, locations, now);
 
             const Recommendation* downloads = card(cards, "downloads");
             ASSERT_NE(downloads, nullptr) << s.root;
@@ -323,26 +328,26 @@ TEST(Recommendations, TheDownloadsFolderIsTheOneTheAccountNames) {
     tree.file(tree.folder(tree.root(), "Téléchargements"), "b.iso", 3 * GB, recent);
 
     const std::vector<Recommendation> cards =
-        buildRecommendations(shared(tree), {}, locations, now);
+        buildRecommendations(shared(tree), {}, {}, locations, now);
 
     ASSERT_NE(card(cards, "downloads"), nullptr);
     EXPECT_EQ(card(cards, "downloads")->size, 3 * GB);
 }
 
-TEST(Recommendations, DeveloperCardSumsTreeFoldersAndJunkItems) {
-    TreeBuilder tree{"/Users/x"};
-    tree.file(tree.folder(tree.folder(tree.root(), "app"), "node_modules"), "blob", 600 * MB,
-              {.modified = now});
-    const auto scan = shared(tree);
+// The card counts what is deleted outright, not what goes to the Trash.
+TEST(Recommendations, DeveloperCardSumsTheArtefactsDeletedOutright) {
+    const auto item = [](std::int64_t size, Removal removal) {
+        return DevItem{.path = "/Users/x/a", .size = size, .removal = removal};
+    };
+    const std::vector<DevItem> below{item(600 * MB, Removal::Permanent),
+                                     item(400 * MB, Removal::Permanent), item(GB, Removal::Trash)};
+    const std::vector<DevItem> above{item(600 * MB, Removal::Permanent),
+                                     item(400 * MB + 1, Removal::Permanent)};
 
-    const std::vector<Recommendation> below =
-        buildRecommendations(scan, std::vector{finding("npm-cache", {400 * MB})}, mac, now);
-    const std::vector<Recommendation> above =
-        buildRecommendations(scan, std::vector{finding("npm-cache", {400 * MB + 1})}, mac, now);
-
-    EXPECT_EQ(ids(below), std::vector<std::string>{});
-    ASSERT_EQ(ids(above), std::vector<std::string>{"dev"});
-    EXPECT_EQ(above[0].size, GB + 1);
+    EXPECT_EQ(ids(buildRecommendations(nullptr, {}, below, mac, now)), std::vector<std::string>{});
+    const std::vector<Recommendation> cards = buildRecommendations(nullptr, {}, above, mac, now);
+    ASSERT_EQ(ids(cards), std::vector<std::string>{"dev"});
+    EXPECT_EQ(cards[0].size, GB + 1);
 }
 
 TEST(JunkFinding, FindsTheFirstFindingOfARule) {

@@ -3,6 +3,7 @@
 #include "model/DeletionHistory.hpp"
 #include "platform/Descriptor.hpp"
 #include "platform/FileOperations.hpp"
+#include "platform/FileVersion.hpp"
 #include "support/FakeWorkspace.hpp"
 #include "support/FileChecks.hpp"
 #include "support/FixedClock.hpp"
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,58 @@ protected:
         return DeletionEngine(policy, trash, clock).perform(requests);
     }
 };
+
+// The copies of a duplicate group go only while the copy kept is still the file the search
+// read; otherwise none of them goes, and the failure names the kept file.
+TEST_F(DeletionEngineTest, CopiesGoOnlyWhileTheKeptCopyIsAsItWasSeen) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& kept)> change;
+        bool copiesGo;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const std::string&) {}, true},
+        {"edited",
+         [](const std::string& kept) { ASSERT_TRUE(writeFileAtomically(kept, "other!").ok()); },
+         false},
+        {"replaced by a link",
+         [](const std::string& kept) {
+             ASSERT_EQ(::unlink(kept.c_str()), 0);
+             ASSERT_EQ(::symlink("../Downloads/a.bin", kept.c_str()), 0);
+         },
+         false},
+        {"removed", [](const std::string& kept) { ASSERT_EQ(::unlink(kept.c_str()), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::string kept = fixture.file("Users/a/Documents/report.bin", "copies");
+        const std::optional<FileVersion> seen = FileVersion::at(kept);
+        ASSERT_TRUE(seen.has_value());
+        fixture.file("Users/a/Downloads/a.bin", "copies");
+        fixture.file("Users/a/Downloads/b.bin", "copies");
+        fixture.file("Users/a/Downloads/other.bin", "other");
+        std::vector<DeletionRequest> requests = {
+            request("Users/a/Downloads/a.bin", Removal::Trash),
+            request("Users/a/Downloads/other.bin", Removal::Permanent),
+            request("Users/a/Downloads/b.bin", Removal::Permanent)};
+        for (const std::size_t copy : {0U, 2U}) {
+            requests[copy].keptCopies = {KeptCopy{.path = kept, .version = *seen}};
+        }
+        c.change(kept);
+
+        const DeletionOutcome outcome = perform(requests);
+
+        EXPECT_FALSE(exists(fixture.path("Users/a/Downloads/other.bin"))) << c.what;
+        EXPECT_EQ(exists(fixture.path("Users/a/Downloads/a.bin")), !c.copiesGo) << c.what;
+        EXPECT_EQ(exists(fixture.path("Users/a/Downloads/b.bin")), !c.copiesGo) << c.what;
+        const std::string refused = "“report.bin” changed since the search; search again.";
+        EXPECT_EQ(outcome.report.failures.size(), c.copiesGo ? 0U : 2U) << c.what;
+        for (const DeletionFailure& failure : outcome.report.failures) {
+            EXPECT_EQ(failure.reason, refused) << c.what;
+        }
+        std::filesystem::remove_all(fixture.path("Users/a/Downloads"));
+        std::filesystem::remove(kept);
+    }
+}
 
 TEST_F(DeletionEngineTest, NothingRequestedDoesNothing) {
     const DeletionOutcome outcome = perform({});

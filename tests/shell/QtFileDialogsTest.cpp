@@ -136,6 +136,33 @@ private slots:
         QCOMPARE(dialogs.chooseSaveFile("Large Files"), std::optional(tree.path("report.csv")));
     }
 
+    // "notes.txt" becomes "notes.txt.csv"; as that file stands already, the dialog opens
+    // again on it rather than have it replaced unasked.
+    void aCompletedNameThatStandsIsOfferedAgain() {
+        test::FixtureTree tree;
+        const std::string standing = tree.file("notes.txt.csv", "keep");
+        QtFileDialogs dialogs;
+        QString offeredAgain;
+        whenDialogShows([&](QFileDialog& dialog) {
+            whenDialogShows([&](QFileDialog& again) {
+                offeredAgain = again.selectedFiles().value(0);
+                again.reject();
+            });
+            dialog.setDirectory(q(tree.root()));
+            dialog.selectFile(q(tree.path("notes.txt")));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QCOMPARE(dialogs.chooseSaveFile("Large Files"), std::nullopt);
+        QCOMPARE(offeredAgain, q(standing));
+
+        whenDialogShows([&](QFileDialog& dialog) {
+            dialog.setDirectory(q(tree.root()));
+            dialog.selectFile(q(tree.path("fresh.txt")));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QCOMPARE(dialogs.chooseSaveFile("Large Files"), std::optional(tree.path("fresh.txt.csv")));
+    }
+
     void aTypedSuffixGetsTheCsvSuffixAdded_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");

@@ -7,20 +7,16 @@
 #include "shell/sheets/DeletionPlanModel.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/FitMinimumSize.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextDocumentFragment>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -80,7 +76,6 @@ DeletionConfirmationSheet::DeletionConfirmationSheet(AppState& state, DeletionPl
     resize(preferredSize);
 
     showPlan(std::move(plan));
-    showRemovalMode();
     connect(&m_state, &AppState::planChanged, this, &DeletionConfirmationSheet::followPlan);
     connect(&m_state, &AppState::permanentDeleteChanged, this,
             &DeletionConfirmationSheet::showRemovalMode);
@@ -102,16 +97,6 @@ void DeletionConfirmationSheet::reject() {
 void DeletionConfirmationSheet::showEvent(QShowEvent* event) {
     fitMinimumSize(*this, leastWidth);
     QDialog::showEvent(event);
-}
-
-// A click on the acknowledgement's text toggles its box, as a check box's own text would.
-bool DeletionConfirmationSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_acknowledgeText && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_acknowledgeBox->click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QWidget* DeletionConfirmationSheet::makeHeader() {
@@ -158,18 +143,10 @@ QTreeView* DeletionConfirmationSheet::makeList() {
 }
 
 QWidget* DeletionConfirmationSheet::makeAcknowledgement() {
-    m_acknowledgement = new QWidget;
-    QHBoxLayout* layout = row(m_acknowledgement, Theme::Space::snug);
-    m_acknowledgeBox = new QCheckBox;
-    m_acknowledgeBox->setObjectName(QStringLiteral("reviewAcknowledgement"));
-    m_acknowledgeText = new QLabel;
-    m_acknowledgeText->setObjectName(QStringLiteral("reviewAcknowledgementText"));
-    m_acknowledgeText->setTextFormat(Qt::RichText);
-    m_acknowledgeText->setWordWrap(true);
-    m_acknowledgeText->installEventFilter(this);
-    layout->addWidget(m_acknowledgeBox, 0, Qt::AlignTop);
-    layout->addWidget(m_acknowledgeText, 1);
-    connect(m_acknowledgeBox, &QCheckBox::toggled, this,
+    m_acknowledgement = new AcknowledgeBox;
+    m_acknowledgement->setObjectName(QStringLiteral("reviewAcknowledgement"));
+    m_acknowledgement->setWordWrap(true);
+    connect(m_acknowledgement, &AcknowledgeBox::toggled, this,
             &DeletionConfirmationSheet::setReviewAccepted);
     return m_acknowledgement;
 }
@@ -219,26 +196,17 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     setWindowTitle(this->plan().title);
     m_title->setText(this->plan().title);
     const std::int64_t review = m_model->count(Risk::Review);
-    const QString acknowledgement =
-        tr("I’ve reviewed the %1 item(s) marked <b>Review</b> and want to delete them").arg(review);
-    m_acknowledgeText->setText(acknowledgement);
-    m_acknowledgeBox->setAccessibleName(
-        QTextDocumentFragment::fromHtml(acknowledgement).toPlainText());
-    {
-        const QSignalBlocker blocker(m_acknowledgeBox);
-        m_acknowledgeBox->setChecked(false);
-    }
+    m_acknowledgement->setReviewCount(review);
+    m_acknowledgement->setCheckedQuietly(false);
     m_acknowledgement->setVisible(review > 0);
     const std::int64_t protectedCount = m_model->count(Risk::Protected);
     m_protectedText->setText(
         tr("%1 protected item(s) won’t be touched.").arg(countText(protectedCount)));
     m_protectedNotice->setVisible(protectedCount > 0);
-    m_acknowledgeBox->setEnabled(true);
+    m_acknowledgement->setEnabled(true);
     m_cancel->setEnabled(true);
     showTotal();
-    if (isVisible()) {
-        fitMinimumSize(*this, leastWidth);
-    }
+    showRemovalMode();
 }
 
 // The state moved on: a loaded plan takes the place of its loading state, even while the
@@ -261,12 +229,27 @@ void DeletionConfirmationSheet::followPlan() {
     }
 }
 
+// Worded as the run will carry the plan out, item by item: the setting, else each item's own
+// way; an application its installer removes is said on its row. Undo is promised only for
+// what goes to the Trash. A plan still loading says nothing yet, as its items are not known.
 void DeletionConfirmationSheet::showRemovalMode() {
-    const bool permanent = m_state.permanentDelete();
-    m_notice->setText(permanent ? tr("These will be deleted permanently. They can't be recovered.")
-                                : tr("They'll go to the Trash (regenerable caches are deleted "
-                                     "directly). You can undo this from History."));
-    m_delete->setText(permanent ? tr("Delete Permanently") : tr("Delete"));
+    m_model->setPermanentDelete(m_state.permanentDelete());
+    const std::int64_t permanent = m_model->count(Removal::Permanent);
+    const std::int64_t trashed = m_model->count(Removal::Trash);
+    m_notice->setVisible(!plan().loading);
+    if (m_model->mixesRemovals()) {
+        m_notice->setText(tr("%1 item(s) will be deleted permanently and can't be recovered. "
+                             "%2 item(s) will go to the Trash; you can undo that from History.")
+                              .arg(countText(permanent), countText(trashed)));
+    } else if (permanent > 0) {
+        m_notice->setText(tr("These will be deleted permanently. They can't be recovered."));
+    } else if (trashed > 0) {
+        m_notice->setText(tr("They'll go to the Trash (regenerable caches are deleted "
+                             "directly). You can undo this from History."));
+    } else {
+        m_notice->setText(tr("Its installer removes it. This can't be undone from History."));
+    }
+    m_delete->setText(permanent > 0 && trashed == 0 ? tr("Delete Permanently") : tr("Delete"));
     if (isVisible()) {
         fitMinimumSize(*this, leastWidth);
     }
@@ -292,7 +275,7 @@ void DeletionConfirmationSheet::confirm() {
     m_confirmed = true;
     m_delete->setEnabled(false);
     m_cancel->setEnabled(false);
-    m_acknowledgeBox->setEnabled(false);
+    m_acknowledgement->setEnabled(false);
     m_state.performDeletion(plan(), m_model->reviewAccepted());
 }
 

@@ -4,13 +4,12 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
 class QPushButton;
 class QTreeView;
 
 namespace dorvale {
 
+class AcknowledgeBox;
 class AppState;
 class DeletionPlanModel;
 class DestructiveButton;
@@ -28,8 +27,10 @@ class WrappingLabel;
 /// plan takes its place, and once the plan is none the sheet closes. Cancel, Escape and
 /// closing the window clear the plan. Delete (the Return key) hands the plan to
 /// `AppState::performDeletion`, which clears it; after that first press the buttons stay disabled,
-/// so a double click or a held key cannot ask twice. The notice and the delete button follow
-/// "permanentDelete" while the sheet is open.
+/// so a double click or a held key cannot ask twice. The notice and the delete button say how
+/// the items will really go, as the run takes them ("permanentDelete", else each item's own
+/// way), and follow the setting while the sheet is open; when the plan mixes the two ways, each
+/// row says its own, as an application's row always says which installer removes it.
 class DeletionConfirmationSheet final : public QDialog {
     Q_OBJECT
 
@@ -45,7 +46,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] QWidget* makeHeader();
@@ -65,9 +65,7 @@ private:
     ElidedLabel* m_title = nullptr;
     WrappingLabel* m_notice = nullptr;
     QTreeView* m_list = nullptr;
-    QWidget* m_acknowledgement = nullptr;
-    QCheckBox* m_acknowledgeBox = nullptr;
-    QLabel* m_acknowledgeText = nullptr;
+    AcknowledgeBox* m_acknowledgement = nullptr;
     QWidget* m_protectedNotice = nullptr;
     WrappingLabel* m_protectedText = nullptr;
     ElidedLabel* m_total = nullptr;

@@ -73,18 +73,43 @@ int paintSize(QPainter& painter, const QStyleOptionViewItem& option, const QRect
     return Typography::textWidth(font, text);
 }
 
+// The verdict's reason, and at the line's end how the item goes where the row says it (a plan
+// that mixes the ways items go, an application its installer removes); the reason gives way
+// to it.
+QRect drawReasonLine(QPainter& painter, const QStyleOptionViewItem& option, QRect line,
+                     const QModelIndex& index) {
+    const QString removal = index.data(DeletionPlanModel::RemovalRole).toString();
+    QRect reason = line;
+    if (!removal.isEmpty()) {
+        const QFont font = Typography::font(TextStyle::Caption);
+        const int width = std::min(Typography::textWidth(font, removal), line.width() / 2);
+        const QRect area(line.right() - width + 1, line.top(), width,
+                         QFontMetrics(font).lineSpacing());
+        drawLine(painter, area, TextStyle::Caption, Theme::foreground(option, Tone::Tertiary),
+                 removal, Qt::ElideRight);
+        reason.setRight(area.left() - spacing);
+    }
+    drawLine(painter, reason, TextStyle::Caption, Theme::foreground(option, Tone::Secondary),
+             index.data(DeletionPlanModel::ReasonRole).toString(), Qt::ElideRight);
+    line.setHeight(QFontMetrics(Typography::font(TextStyle::Caption)).lineSpacing());
+    return line;
+}
+
 void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QRect area = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
                                             -verticalPadding);
     const QRect icon(area.left(), area.center().y() - iconSize / 2 + 1, iconSize, iconSize);
     index.data(Qt::DecorationRole).value<QIcon>().paint(&painter, icon);
-    const int sizeWidth = paintSize(painter, option, area, index);
+    // The sizes take one column's width, so what stands beside them lines up from row to row.
+    const int sizeWidth =
+        std::max(paintSize(painter, option, area, index),
+                 Typography::textWidth(Typography::font(TextStyle::Body, Digits::Tabular),
+                                       QStringLiteral("000.00 MB")));
     QRect line = area.adjusted(iconSize + spacing, 0, -(sizeWidth + spacing), 0);
     line = drawLine(painter, line, TextStyle::Body, Theme::foreground(option, Tone::Primary),
                     index.data().toString(), Qt::ElideRight);
     line.moveTop(line.bottom() + 1 + lineSpacing);
-    line = drawLine(painter, line, TextStyle::Caption, Theme::foreground(option, Tone::Secondary),
-                    index.data(DeletionPlanModel::ReasonRole).toString(), Qt::ElideRight);
+    line = drawReasonLine(painter, option, line, index);
     line.moveTop(line.bottom() + 1 + lineSpacing);
     drawLine(painter, line, TextStyle::Caption2, Theme::foreground(option, Tone::Tertiary),
              index.data(DeletionPlanModel::PathRole).toString(), Qt::ElideMiddle);

@@ -3,6 +3,7 @@
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
 #include "app/PathText.hpp"
+#include "app/RemovalText.hpp"
 #include "platform/SaturatingSum.hpp"
 #include "style/FileIcon.hpp"
 #include "widgets/RiskBadge.hpp"
@@ -40,6 +41,23 @@ void DeletionPlanModel::setReviewAccepted(bool accepted) {
     const std::int64_t safe = count(Risk::Safe);
     const auto header = static_cast<int>(safe > 0 ? safe + 1 : 0);
     emit dataChanged(index(header), index(header + static_cast<int>(review)), {OpacityRole});
+}
+
+void DeletionPlanModel::setPermanentDelete(bool permanent) {
+    const bool mixed = mixesRemovals();
+    m_permanentDelete = permanent;
+    countRemovals();
+    if ((mixed || mixesRemovals()) && rowCount() > 0) {
+        emit dataChanged(index(0), index(rowCount() - 1), {RemovalRole, Qt::AccessibleTextRole});
+    }
+}
+
+std::int64_t DeletionPlanModel::count(Removal removal) const {
+    return m_removals[removal == Removal::Trash ? 1 : 0];
+}
+
+bool DeletionPlanModel::mixesRemovals() const {
+    return count(Removal::Trash) > 0 && count(Removal::Permanent) > 0;
 }
 
 std::int64_t DeletionPlanModel::count(Risk risk) const {
@@ -85,8 +103,7 @@ QVariant DeletionPlanModel::data(const QModelIndex& index, int role) const {
     case OpacityRole:
         return shown.item == noItem ? 1.0 : opacity(shown.risk);
     default:
-        return shown.item == noItem ? headerData(shown.risk, role)
-                                    : itemData(row, shown.item, role);
+        return shown.item == noItem ? headerData(shown.risk, role) : itemData(shown.item, role);
     }
 }
 
@@ -128,13 +145,13 @@ QVariant DeletionPlanModel::loadingData(int role) {
     }
 }
 
-QVariant DeletionPlanModel::itemData(std::size_t row, std::size_t planned, int role) const {
+QVariant DeletionPlanModel::itemData(std::size_t planned, int role) const {
     const PlanItem& item = m_plan.items[planned];
     switch (role) {
     case Qt::DisplayRole:
         return pathText(item.name);
     case ReasonRole:
-        return reasonText(item);
+        return reason(item);
     case PathRole:
     case Qt::ToolTipRole:
         return shownPath(item.path, m_locations);
@@ -142,24 +159,33 @@ QVariant DeletionPlanModel::itemData(std::size_t row, std::size_t planned, int r
         return byteText(item.size);
     case Qt::DecorationRole:
         return icon(planned);
-    case Qt::AccessibleTextRole:
-        return tr("%1, %2, %3, %4")
-            .arg(data(index(static_cast<int>(row)), Qt::DisplayRole).toString(), reasonText(item),
-                 data(index(static_cast<int>(row)), PathRole).toString(), byteText(item.size));
+    case RemovalRole:
+        return removal(item);
+    case Qt::AccessibleTextRole: {
+        const QString text = tr("%1, %2, %3, %4")
+                                 .arg(pathText(item.name), reason(item),
+                                      shownPath(item.path, m_locations), byteText(item.size));
+        const QString how = removal(item);
+        return how.isEmpty() ? text : tr("%1, %2").arg(text, how);
+    }
     default:
         return {};
     }
 }
 
-// An application its installer removes says so before the verdict: nothing of it goes to
-// the Trash.
-QString DeletionPlanModel::reasonText(const PlanItem& item) {
-    const QString reason = QString::fromStdString(item.verdict.reason);
-    if (!item.installer) {
-        return reason;
+// A duplicate copy names the copy that stays with its content.
+QString DeletionPlanModel::reason(const PlanItem& item) const {
+    const QString verdict = QString::fromStdString(item.verdict.reason);
+    if (item.keptCopies.empty()) {
+        return verdict;
     }
-    return tr("Uninstalled by %1 · %2")
-        .arg(QString::fromStdString(item.installer->installer), reason);
+    return tr("%1 · %2 stays").arg(verdict, shownPath(item.keptCopies.front().path, m_locations));
+}
+
+// Said on the row where the plan mixes the ways items go, and always for an application its
+// installer removes, as nothing of it goes to the Trash.
+QString DeletionPlanModel::removal(const PlanItem& item) const {
+    return item.installer || mixesRemovals() ? removalText(item, m_permanentDelete) : QString();
 }
 
 qreal DeletionPlanModel::opacity(Risk risk) const {
@@ -225,6 +251,18 @@ void DeletionPlanModel::buildRows() {
     for (std::size_t item = 0; item < risks.size(); ++item) {
         m_order[next[static_cast<std::size_t>(rawValue(risks[item]))]++] =
             static_cast<std::uint32_t>(item);
+    }
+    countRemovals();
+}
+
+void DeletionPlanModel::countRemovals() {
+    m_removals = {};
+    const bool anyDeletable = count(Risk::Safe) > 0 || count(Risk::Review) > 0;
+    for (const PlanItem& item : m_plan.items) {
+        const std::optional<Removal> removal = effectiveRemoval(item, m_permanentDelete);
+        if (removal && (!anyDeletable || item.verdict.risk != Risk::Protected)) {
+            ++m_removals[*removal == Removal::Trash ? 1 : 0];
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeletionPlan.hpp"
+#include "model/Removal.hpp"
 #include "model/Risk.hpp"
 #include "platform/Locations.hpp"
 
@@ -33,8 +34,7 @@ public:
         IsHeaderRole = Qt::UserRole + 1,
         /// int: the raw value of the row's risk.
         RiskRole,
-        /// Item rows: the verdict's reason, after how the item goes where its installer removes
-        /// it ("Uninstalled by Flatpak").
+        /// Item rows: the verdict's reason; for a duplicate copy, also the copy that stays.
         ReasonRole,
         /// Item rows: the path as shown to the user.
         PathRole,
@@ -42,6 +42,10 @@ public:
         DetailRole,
         /// qreal: how opaque the row is drawn; header rows are drawn in full.
         OpacityRole,
+        /// Item rows: how the item goes where that is not the same for every item ("Moved to
+        /// Trash", "Deleted immediately"), and always for an application its installer
+        /// removes ("Uninstalled by Flatpak"); otherwise empty.
+        RemovalRole,
         /// bool: the row says that the plan's items are being checked.
         IsLoadingRole,
     };
@@ -49,12 +53,24 @@ public:
     /// Paths are shown relative to `locations`' home folder and data volume.
     explicit DeletionPlanModel(Locations locations, QObject* parent = nullptr);
 
-    /// Shows `plan`, with the review items not acknowledged.
+    /// Shows `plan`, with the review items not acknowledged. Items go as the run will take
+    /// them (`effectiveRemoval`): an application by its installer, any other item outright
+    /// while `setPermanentDelete` is on, otherwise each in its own way.
     void setPlan(DeletionPlan plan);
     [[nodiscard]] const DeletionPlan& plan() const { return m_plan; }
     /// Whether the review items are to be deleted too; redraws their rows.
     void setReviewAccepted(bool accepted);
     [[nodiscard]] bool reviewAccepted() const { return m_reviewAccepted; }
+    /// Whether the user chose to delete everything outright; announces the rows whose
+    /// removal text changes.
+    void setPermanentDelete(bool permanent);
+
+    /// How many of the items confirming may delete (all but the protected ones) go in
+    /// `removal`; of a plan whose items are all protected, how many would. An application its
+    /// installer removes counts in neither way.
+    [[nodiscard]] std::int64_t count(Removal removal) const;
+    /// Whether some of those items go to the Trash and some are deleted outright.
+    [[nodiscard]] bool mixesRemovals() const;
 
     /// How many items of the plan have `risk`.
     [[nodiscard]] std::int64_t count(Risk risk) const;
@@ -85,16 +101,20 @@ private:
     [[nodiscard]] const Group& group(Risk risk) const;
     [[nodiscard]] static QVariant loadingData(int role);
     [[nodiscard]] QVariant headerData(Risk risk, int role) const;
-    [[nodiscard]] QVariant itemData(std::size_t row, std::size_t planned, int role) const;
-    [[nodiscard]] static QString reasonText(const PlanItem& item);
+    [[nodiscard]] QVariant itemData(std::size_t planned, int role) const;
+    [[nodiscard]] QString reason(const PlanItem& item) const;
+    [[nodiscard]] QString removal(const PlanItem& item) const;
     [[nodiscard]] qreal opacity(Risk risk) const;
     [[nodiscard]] const QIcon& icon(std::size_t planned) const;
     [[nodiscard]] Row rowAt(std::size_t row) const;
     void buildRows();
+    void countRemovals();
 
     Locations m_locations;
     DeletionPlan m_plan;
     bool m_reviewAccepted = false;
+    bool m_permanentDelete = false;
+    std::array<std::int64_t, 2> m_removals{};
     std::array<Group, allRisks.size()> m_groups{};
     // The plan's items by index, group after group, each group in the plan's order.
     std::vector<std::uint32_t> m_order;

@@ -6,6 +6,7 @@
 #include "support/FileChecks.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/WrappingLabel.hpp"
@@ -21,6 +22,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,16 +45,17 @@ struct SheetFixture {
     SheetFixture() { f.makeState(); }
 
     // A plan item for a file or folder of the fixture, with the verdict the policy gives it.
-    PlanItem item(const std::string& path, std::int64_t size) {
+    PlanItem item(const std::string& path, std::int64_t size, Removal removal = Removal::Trash) {
         return PlanItem{PlanCandidate{.path = path,
                                       .name = std::string(lastComponent(path)),
                                       .size = size,
-                                      .removal = Removal::Trash},
+                                      .removal = removal},
                         f.fixture.safety.verdict(path)};
     }
     // A file in the Downloads folder, which the policy calls safe.
-    PlanItem safe(const std::string& name, std::int64_t size) {
-        return item(f.fixture.tree.allocatedFile("Users/a/Downloads/" + name, 4'096), size);
+    PlanItem safe(const std::string& name, std::int64_t size, Removal removal = Removal::Trash) {
+        return item(f.fixture.tree.allocatedFile("Users/a/Downloads/" + name, 4'096), size,
+                    removal);
     }
     // A file in a folder of the user's own, which needs review.
     PlanItem review(const std::string& name, std::int64_t size) {
@@ -81,6 +84,9 @@ struct SheetFixture {
     }
 
     QPushButton* deleteButton() const { return child<QPushButton>("deleteButton"); }
+    AcknowledgeBox* acknowledgement() const {
+        return child<AcknowledgeBox>("reviewAcknowledgement");
+    }
     QString total() const { return child<ElidedLabel>("totalLabel")->text(); }
     QString notice() const { return child<WrappingLabel>("removalNotice")->text(); }
 
@@ -229,9 +235,9 @@ private slots:
         const PlanItem second = s.review("b.txt", 2'500'000);
         DeletionConfirmationSheet& sheet = s.open({first, second});
         QCOMPARE(
-            s.child<QLabel>("reviewAcknowledgementText")->text(),
+            s.acknowledgement()->text(),
             QString("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to delete them"));
-        auto* box = s.child<QCheckBox>("reviewAcknowledgement");
+        QCheckBox* box = s.acknowledgement()->box();
         QCOMPARE(box->accessibleName(),
                  QString("I’ve reviewed the 2 item(s) marked Review and want to delete them"));
         QVERIFY(!box->isChecked());
@@ -242,7 +248,8 @@ private slots:
         // The text toggles the box as a check box's own text would, and the view hears that
         // the review rows' dimming changed.
         QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
-        QTest::mouseClick(s.child<QLabel>("reviewAcknowledgementText"), Qt::LeftButton);
+        QTest::mouseClick(s.acknowledgement()->findChild<QLabel*>("acknowledgeText"),
+                          Qt::LeftButton);
         QVERIFY(box->isChecked());
         QCOMPARE(changed.count(), 1);
         QVERIFY(changed[0][0].toModelIndex().row() <= 1 && changed[0][1].toModelIndex().row() >= 2);
@@ -271,7 +278,7 @@ private slots:
 
         QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
         counting->sizeHints = 0;
-        s.child<QCheckBox>("reviewAcknowledgement")->click();
+        s.acknowledgement()->box()->click();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(changed.count(), 1);
         QVERIFY(changed[0][0].toModelIndex().row() <= 1);
@@ -336,6 +343,110 @@ private slots:
         QCOMPARE(s.notice(), permanentNotice);
     }
 
+    // The sheet says what the run will do with each item: the setting, else the item's own
+    // way; Undo is promised only for what goes to the Trash, and the run keeps the promise.
+    void theSheetWordsEachItemAsTheRunRemovesIt_data() {
+        // Each item's own way: "p" deleted outright, "t" to the Trash.
+        QTest::addColumn<QString>("removals");
+        QTest::addColumn<bool>("permanentDelete");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("rowTexts");
+        QTest::newRow("all to the Trash")
+            << "tt" << false << trashNotice << "Delete" << QStringList{"", ""};
+        QTest::newRow("all for good")
+            << "pp" << false << permanentNotice << "Delete Permanently" << QStringList{"", ""};
+        QTest::newRow("the setting overrides the Trash")
+            << "tt" << true << permanentNotice << "Delete Permanently" << QStringList{"", ""};
+        QTest::newRow("a mix")
+            << "ptp" << false
+            << "2 item(s) will be deleted permanently and can't be recovered. 1 item(s) will go to "
+               "the Trash; you can undo that from History."
+            << "Delete"
+            << QStringList{"Deleted immediately", "Moved to Trash", "Deleted immediately"};
+    }
+
+    void theSheetWordsEachItemAsTheRunRemovesIt() {
+        QFETCH(QString, removals);
+        QFETCH(bool, permanentDelete);
+        QFETCH(QString, notice);
+        QFETCH(QString, button);
+        QFETCH(QStringList, rowTexts);
+        SheetFixture s;
+        s.f.fixture.settings.setBool("permanentDelete", permanentDelete);
+        std::vector<PlanItem> items;
+        for (const QChar way : removals) {
+            items.push_back(s.safe("file" + std::to_string(items.size()) + ".zip", 1'000,
+                                   way == 'p' ? Removal::Permanent : Removal::Trash));
+        }
+        // A protected item is never removed, so it says nothing of the way items go.
+        items.push_back(s.locked("Documents"));
+        DeletionConfirmationSheet& sheet = s.open(items);
+        QCOMPARE(s.notice(), notice);
+        QCOMPARE(s.deleteButton()->text(), button);
+        QStringList shown;
+        for (int row = 1; row <= int(removals.size()); ++row) {
+            shown << sheet.model()->index(row).data(DeletionPlanModel::RemovalRole).toString();
+        }
+        QCOMPARE(shown, rowTexts);
+
+        QSignalSpy toast(s.f.state.get(), &AppState::toastChanged);
+        QTest::mouseClick(s.deleteButton(), Qt::LeftButton);
+        QVERIFY(toast.wait());
+        const bool anyToTrash = !permanentDelete && removals.contains('t');
+        QCOMPARE(!s.f.state->toast()->undoable.empty(), anyToTrash);
+        QCOMPARE(notice.contains("History"), anyToTrash);
+        for (const HistoryEntry& entry : s.f.state->history().entries()) {
+            const auto planned = std::ranges::find(items, entry.originalPath, &PlanItem::path);
+            QVERIFY(planned != items.end());
+            const Removal wanted = permanentDelete ? Removal::Permanent : planned->removal;
+            QCOMPARE(entry.trashPath.has_value(), wanted == Removal::Trash);
+        }
+        QCOMPARE(s.f.state->history().entries().size(), std::size_t(removals.size()));
+    }
+
+    // Turning permanent deletion on or off while a mixed plan shows rewords its rows, and the
+    // view hears of it.
+    void theRowsFollowTheSettingAndAreAnnounced() {
+        SheetFixture s;
+        DeletionConfirmationSheet& sheet =
+            s.open({s.safe("a.zip", 1'000, Removal::Permanent), s.safe("b.zip", 1'000)});
+        QAbstractItemModelTester tester(sheet.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(sheet.model()->index(2).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Moved to Trash"));
+        QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);
+        s.f.state->setPermanentDelete(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(changed[0][2].value<QList<int>>().contains(DeletionPlanModel::RemovalRole));
+        QCOMPARE(sheet.model()->index(2).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString());
+        QCOMPARE(s.notice(), permanentNotice);
+    }
+
+    // An application its installer removes goes neither to the Trash nor is it deleted by
+    // the program: alone, it promises no Undo; beside its data, the data is what is worded.
+    void anApplicationItsInstallerRemovesIsWordedByItsRow() {
+        SheetFixture s;
+        PlanItem app = s.safe("Editor", 1'000);
+        app.installer = InstallerRemoval{"Flatpak", {"/usr/bin/flatpak", "uninstall"}};
+        DeletionConfirmationSheet& sheet = s.open({app});
+        QCOMPARE(s.notice(),
+                 QString("Its installer removes it. This can't be undone from History."));
+        QCOMPARE(s.deleteButton()->text(), QString("Delete"));
+        QCOMPARE(sheet.model()->index(1).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Uninstalled by Flatpak"));
+
+        s.f.state->requestDeletion(QStringLiteral("Uninstall Editor"),
+                                   {app, s.safe("editor-data", 1'000)});
+        QCOMPARE(s.notice(), trashNotice);
+        s.f.state->setPermanentDelete(true);
+        QCOMPARE(s.notice(), permanentNotice);
+        QCOMPARE(s.deleteButton()->text(), QString("Delete Permanently"));
+        QCOMPARE(sheet.model()->index(1).data(DeletionPlanModel::RemovalRole).toString(),
+                 QString("Uninstalled by Flatpak"));
+    }
+
     void oneConfirmationDeletesOnce_data() {
         QTest::addColumn<bool>("doubleClick");
         QTest::newRow("held Return") << false;
@@ -375,7 +486,7 @@ private slots:
     void theSheetFollowsTheStatesPlan() {
         SheetFixture s;
         DeletionConfirmationSheet& sheet = s.open({s.review("a.txt", 1'000)});
-        s.child<QCheckBox>("reviewAcknowledgement")->click();
+        s.acknowledgement()->box()->click();
         QVERIFY(sheet.model()->reviewAccepted());
 
         // A new plan takes the shown one's place, acknowledgement off again.
@@ -384,7 +495,7 @@ private slots:
         QVERIFY(sheet.isVisible());
         QCOMPARE(sheet.plan().id, s.f.state->plan()->id);
         QCOMPARE(sheet.windowTitle(), QString("Uninstall Tool"));
-        QVERIFY(!s.child<QCheckBox>("reviewAcknowledgement")->isChecked());
+        QVERIFY(!s.acknowledgement()->box()->isChecked());
         QVERIFY(!sheet.model()->reviewAccepted());
         QVERIFY(!s.deleteButton()->isEnabled());
         QCOMPARE(sheet.model()->rowCount(), 3);
