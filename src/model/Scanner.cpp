@@ -47,6 +47,18 @@ constexpr int examineFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 // and the rest of the program keeps its own.
 constexpr std::size_t maxOpenFolders = 64;
 
+// Besides the folders counted against that budget, each thread of a scan holds a few
+// descriptors it cannot give up: the folder it was handed, the one it is opening, those it
+// hands on. Under a tight descriptor limit fewer threads walk, so that a thread never runs
+// out while the others hold every descriptor left; one thread always walks.
+constexpr std::size_t descriptorsPerThread = 8;
+
+std::size_t threadsWithin(std::size_t freeDescriptors, std::size_t wanted) {
+    const std::size_t spare =
+        freeDescriptors > maxOpenFolders ? freeDescriptors - maxOpenFolders : 0;
+    return std::clamp<std::size_t>(spare / descriptorsPerThread, 1, wanted);
+}
+
 // One read of a folder's entries fills up to this many bytes.
 constexpr std::size_t listingBufferSize = 64 * 1024;
 
@@ -1144,8 +1156,8 @@ bool Scanner::isCancelled() const {
 
 std::optional<ScanResult> Scanner::scan(const std::string& rootPath, const Exclusions& exclusions,
                                         const Progress& progress) {
-    const std::size_t threads = m_threads > 0 ? m_threads : workerThreadsFor(rootPath);
-    Walk walk(*this, rootPath, exclusions, progress, threads);
+    const std::size_t wanted = m_threads > 0 ? m_threads : workerThreadsFor(rootPath);
+    Walk walk(*this, rootPath, exclusions, progress, threadsWithin(freeDescriptors(), wanted));
     return walk.run();
 }
 

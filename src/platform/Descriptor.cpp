@@ -1,9 +1,12 @@
 #include "platform/Descriptor.hpp"
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace dorvale {
 
@@ -61,6 +64,35 @@ int readAll(int fd, std::size_t limit, std::string& into) {
             return EFBIG;
         }
     }
+}
+
+namespace {
+
+// The descriptors open now, counted in /proc/self/fd (less the one the count itself opens);
+// 0 where that folder cannot be read.
+std::size_t openDescriptors() {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return 0;
+    }
+    std::size_t count = 0;
+    while (const dirent* entry = readdir(folder)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(folder);
+    return count > 0 ? count - 1 : 0;
+}
+
+} // namespace
+
+std::size_t freeDescriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t open = openDescriptors();
+    return allowed > open ? allowed - open : 0;
 }
 
 } // namespace dorvale

@@ -41,4 +41,8 @@ private:
 /// until then stays in `into` (at most `limit` bytes).
 [[nodiscard]] int readAll(int fd, std::size_t limit, std::string& into);
 
+/// How many more descriptors the process may open under its limit, as far as it can tell:
+/// the limit less those open now. Unlimited when there is no limit.
+[[nodiscard]] std::size_t freeDescriptors();
+
 } // namespace dorvale

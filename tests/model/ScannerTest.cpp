@@ -471,15 +471,15 @@ TEST(Scanner, WalksATreeDeeperThanTheDescriptorLimit) {
     EXPECT_LE(mostOpen - before, 64u + 3 * threads);
 
     const int status = test::runUnprivileged([&] {
-        // A few descriptors beyond those the process already holds, for every thread the
-        // scan chooses: a thread that runs out waits for the others to give theirs back.
+        // A few descriptors beyond those the process already holds, fewer than eight
+        // threads would each need for the folders they cannot give up.
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = openDescriptors() + 8;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
             return 1;
         }
-        Scanner limited(Locations::inside(top));
+        Scanner limited(Locations::inside(top), Clock::system(), 8);
         return foundExactly(chain, limited.scan(top), Scanner::directorySize(top)) ? 0 : 2;
     });
     EXPECT_EQ(status, 0);
