@@ -1,5 +1,7 @@
 #include "cleanup/LoginItemsModel.hpp"
 
+#include "app/Utf8Text.hpp"
+
 #include <QSize>
 
 namespace dorvale {
@@ -20,10 +22,7 @@ void LoginItemsModel::setItems(std::vector<LaunchItem> items) {
     m_scopes = std::move(scopes);
     std::vector<Section> sections;
     for (const ScopeItems& section : m_scopes) {
-        const std::string_view heading = dorvale::title(section.scope);
-        sections.push_back(
-            {QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())),
-             section.items.size()});
+        sections.push_back({utf8Text(dorvale::title(section.scope)), section.items.size()});
     }
     setSections(std::move(sections));
 }

@@ -1,5 +1,6 @@
 #include "widgets/RiskBadge.hpp"
 
+#include "app/Utf8Text.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
@@ -47,8 +48,7 @@ QString RiskBadge::text() const {
 }
 
 QString RiskBadge::riskTitle(Risk risk) {
-    const std::string_view text = title(risk);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8Text(title(risk));
 }
 
 QString RiskBadge::symbolName(Risk risk) {
