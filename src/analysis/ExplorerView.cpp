@@ -191,7 +191,8 @@ QWidget* ExplorerView::makeList() {
         ExplorerModel::Name, rowHeight);
     m_table->setObjectName(QStringLiteral("explorerTable"));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(ExplorerModel::Name, new NodeNameDelegate(m_table));
+    m_table->setItemDelegateForColumn(
+        ExplorerModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::One));
     m_table->setItemDelegateForColumn(ExplorerModel::Size, new SizeBarDelegate(m_table));
     for (const int column : {ExplorerModel::Share, ExplorerModel::Files, ExplorerModel::Modified}) {
         m_table->setItemDelegateForColumn(column, new FigureDelegate(m_table));

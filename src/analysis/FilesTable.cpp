@@ -63,7 +63,8 @@ FilesTable::FilesTable(AppState& state, const PreviewPresenter& presenter, QWidg
 void FilesTable::makeTable() {
     m_table->setObjectName(QStringLiteral("filesTableView"));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(FilesModel::Name, new NodeNameDelegate(m_table));
+    m_table->setItemDelegateForColumn(
+        FilesModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::Two));
     m_table->setItemDelegateForColumn(FilesModel::Size, new SizeBarDelegate(m_table));
     m_table->setItemDelegateForColumn(FilesModel::Kind, new DotLabelDelegate(m_table));
     for (const int column : {FilesModel::Category, FilesModel::Modified, FilesModel::LastOpened}) {

@@ -4,12 +4,12 @@
 #include "analysis/ExplorerModel.hpp"
 #include "app/ByteText.hpp"
 #include "app/SettingsKeys.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/SegmentedBar.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -245,8 +245,7 @@ private slots:
         builder.file(builder.root(), "c", 1000, {.modified = 300'000});
         f.publish(builder);
         Explorer e(f);
-        QAbstractItemModelTester tester(e.model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*e.model);
         const auto names = [&e] {
             QStringList shown;
             for (int row = 0; row < e.model->rowCount(); ++row) {

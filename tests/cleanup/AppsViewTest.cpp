@@ -5,6 +5,7 @@
 #include "cleanup/CleanupPagesFixture.hpp"
 #include "cleanup/RunningApps.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -13,7 +14,6 @@
 #include "widgets/ListRoles.hpp"
 #include "widgets/LoadingState.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -135,8 +135,7 @@ private slots:
                       app("Large", 100'000'000, {300'000'000}), app("Middle", 50'000'000)});
         AppsView* view = f.show<AppsView>();
         QTRY_COMPARE(view->model().rowCount(), 3);
-        QAbstractItemModelTester tester(table(view)->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*table(view)->model());
         QCOMPARE(column(view->model(), AppsModel::Name), (QStringList{"Large", "Middle", "Small"}));
         QCOMPARE(find<ElidedLabel>(view, "summary")->text(), QStringLiteral("3 apps · 451 MB"));
         table(view)->horizontalHeader()->setSortIndicator(AppsModel::Name, Qt::AscendingOrder);
