@@ -36,13 +36,6 @@ RiskBadge::RiskBadge(Risk risk, BadgeForm form, QWidget* parent)
     describe();
 }
 
-void RiskBadge::setRisk(Risk risk) {
-    m_risk = risk;
-    describe();
-    updateGeometry();
-    update();
-}
-
 QString RiskBadge::text() const {
     return isCompact() ? QString() : riskTitle(m_risk);
 }

@@ -81,11 +81,6 @@ bool SelectionBar::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void SelectionBar::setActionTitle(const QString& title) {
-    m_action->setText(title);
-    m_action->setToolTip(title);
-}
-
 void SelectionBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(),

@@ -23,7 +23,6 @@ public:
     /// Shows `count` items of `size` bytes; hides the bar when `count` is below 1. A negative
     /// size shows as zero bytes.
     void setSelection(std::int64_t count, std::int64_t size);
-    void setActionTitle(const QString& title);
 
     [[nodiscard]] std::int64_t count() const { return m_count; }
 

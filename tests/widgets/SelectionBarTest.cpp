@@ -15,11 +15,11 @@ namespace dorvale {
 namespace {
 
 struct Page {
-    Page() {
+    explicit Page(const QString& actionTitle = QStringLiteral("Move to Trash")) {
         window.resize(640, 400);
         auto* layout = new QVBoxLayout(&window);
         layout->addStretch();
-        bar = new SelectionBar(QStringLiteral("Move to Trash"));
+        bar = new SelectionBar(actionTitle);
         layout->addWidget(bar);
         window.show();
     }
@@ -72,10 +72,9 @@ private slots:
 
     // A long action title is cut, so the bar never grows wider than its page.
     void aLongActionTitleKeepsTheBarWithinThePage() {
-        Page page;
         const QString title = QStringLiteral("Move 1,234,567 selected files and folders from "
                                              "every scanned volume to the Trash right now");
-        page.bar->setActionTitle(title);
+        Page page(title);
         page.bar->setSelection(1'234'567, 9'876'543'210'000);
         auto* action = page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"));
         QCOMPARE(action->text(), title);
