@@ -12,6 +12,7 @@
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/ListRoles.hpp"
+#include "widgets/ListTable.hpp"
 
 #include <QPushButton>
 #include <QTableView>
