@@ -114,6 +114,7 @@ ExplorerView::ExplorerView(AppState& state, std::shared_ptr<const ScanResult> sc
     connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this,
             [this] { deleteSelection(selectedNodes()); });
+    m_selectionBar->takeDeleteKeyOf(*m_table);
     connect(m_selection, &RowSelection::changed, this, &ExplorerView::updateSelectionBar);
     connect(&m_state, &AppState::explorerStackChanged, this, &ExplorerView::showFolder);
     connect(&m_state, &AppState::revisionChanged, this, &ExplorerView::refresh);

@@ -54,6 +54,7 @@ FilesTable::FilesTable(AppState& state, const PreviewPresenter& presenter, QWidg
     connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this,
             [this] { requestNodeDeletion(m_state, selectedNodes()); });
+    m_selectionBar->takeDeleteKeyOf(*m_table);
     connect(m_selection, &RowSelection::changed, this, &FilesTable::updateSelectionBar);
     if (presenter) {
         presenter(m_preview, *this);

@@ -79,6 +79,7 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     connect(m_selectionBar, &SelectionBar::clearRequested, this,
             [this] { m_model->selection().clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this, &DuplicatesView::deleteSelection);
+    m_selectionBar->takeDeleteKeyOf(*m_list);
     connect(m_model, &DuplicatesModel::selectionChanged, this, &DuplicatesView::updateSelectionBar);
     // A node of a replaced scan may share its address with a file of the new one.
     connect(&m_state, &AppState::scanChanged, this, [this] {

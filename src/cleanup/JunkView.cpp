@@ -46,6 +46,7 @@ JunkView::JunkView(AppState& state, QWidget* parent)
     connect(m_selectionBar, &SelectionBar::clearRequested, this,
             [this] { m_model->selection().clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this, &JunkView::cleanSelection);
+    m_selectionBar->takeDeleteKeyOf(*m_list);
     connect(m_model, &JunkModel::selectionChanged, this, &JunkView::showSelection);
     connect(&m_state, &AppState::junkChanged, this, &JunkView::showJunk);
     connect(&m_state, &AppState::junkLoadingChanged, this, &JunkView::showLoading);

@@ -3,6 +3,7 @@
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
 #include "style/Theme.hpp"
+#include "widgets/DeleteKey.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/LinkButton.hpp"
@@ -72,6 +73,14 @@ void SelectionBar::showForCount() {
     } else if (m_count < 1) {
         hide();
     }
+}
+
+void SelectionBar::takeDeleteKeyOf(QAbstractItemView& view) {
+    onDeleteKey(view, [this] {
+        if (m_count >= 1 && m_action->isEnabled()) {
+            emit actionRequested();
+        }
+    });
 }
 
 bool SelectionBar::event(QEvent* event) {

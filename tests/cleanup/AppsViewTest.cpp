@@ -223,6 +223,26 @@ private slots:
         QVERIFY(onHidden.isEmpty());
     }
 
+    // Delete in the list asks to uninstall the selected application, as its inspector's
+    // button does; an Apple application is not offered.
+    void deleteInTheListUninstallsTheSelected() {
+        CleanupPagesFixture f;
+        f.answerApps({apple("Safari", 900'000'000), app("Busy", 5'000'000)});
+        AppsView* view = f.show<AppsView>();
+        find<QCheckBox>(view, "hideAppleBox")->click();
+        QTRY_COMPARE(view->model().rowCount(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        QTableView* rows = table(view);
+        rows->setFocus();
+        rows->selectRow(view->model().rowOf("/Applications/Safari.app"));
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QVERIFY(!f.state().plan().has_value());
+        rows->selectRow(view->model().rowOf("/Applications/Busy.app"));
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
+        QCOMPARE(f.state().plan()->title, QStringLiteral("Uninstall Busy"));
+    }
+
     // The selection is the page's: a filter that hides the selected row keeps its inspector,
     // and an application that leaves the list leaves "Select an app".
     void selectionOutlivesTheFilter() {

@@ -235,6 +235,21 @@ private slots:
         QCOMPARE(f.state().plan()->items.back().name, "item-300");
     }
 
+    // Delete in the list plans the ticked items as "Clean…" does; the sheet confirms.
+    void deleteInTheListCleansTheTicked() {
+        JunkFixture f;
+        JunkView* view = showFound(f, f.standard());
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->list()->setFocus();
+        QTest::keyClick(view->list(), Qt::Key_Delete);
+        QVERIFY(!f.state().plan().has_value());
+        view->model()->selection().setItem(0, 0, true);
+        QTest::keyClick(view->list(), Qt::Key_Delete);
+        QVERIFY(f.state().plan().has_value());
+        QCOMPARE(f.state().plan()->title, QStringLiteral("Clean Junk"));
+        QCOMPARE(f.state().plan()->items.size(), std::size_t{1});
+    }
+
     // The plan: the ticked items in the order of the junk (not of the groups), each with its
     // rule's removal and its own verdict; an item of a rule the catalogue does not know is
     // left out; the ticks stay.

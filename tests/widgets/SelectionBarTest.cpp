@@ -3,6 +3,8 @@
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -82,6 +84,34 @@ private slots:
         QVERIFY(action->width() <= 320);
         QVERIFY(page.bar->minimumSizeHint().width() <= page.window.width());
         QCOMPARE(page.text("selectionCount"), QStringLiteral("1,234,567 selected"));
+    }
+
+    // Delete in the bar's list runs its action, as its button does, only while there is a
+    // selection to act on; Delete in a field beside the list edits the field.
+    void deleteInTheListRunsTheAction() {
+        Page page;
+        auto* list = new QListWidget;
+        auto* field = new QLineEdit(QStringLiteral("name"));
+        page.window.layout()->addWidget(field);
+        page.window.layout()->addWidget(list);
+        page.bar->takeDeleteKeyOf(*list);
+        QVERIFY(QTest::qWaitForWindowActive(&page.window));
+        QSignalSpy acted(page.bar, &SelectionBar::actionRequested);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 0);
+        page.bar->setSelection(2, 10);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"))->setEnabled(false);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"))->setEnabled(true);
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        QCOMPARE(field->text(), QStringLiteral("ame"));
     }
 
     // A bar not yet placed in its page stays hidden instead of opening as a window.
