@@ -191,6 +191,7 @@ QWidget* ExplorerView::makeList() {
         nodeColumnWidths(font(), nominalWidths, ExplorerModel::Modified, ExplorerModel::Risk),
         ExplorerModel::Name, rowHeight);
     m_table->setObjectName(QStringLiteral("explorerTable"));
+    m_table->setAccessibleName(tr("Folder contents"));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setItemDelegateForColumn(
         ExplorerModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::One));

@@ -4,6 +4,7 @@
 #include "analysis/ExplorerModel.hpp"
 #include "app/ByteText.hpp"
 #include "app/SettingsKeys.hpp"
+#include "support/qt/Accessibility.hpp"
 #include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -110,6 +111,7 @@ private slots:
             QCOMPARE(e.text("folderTitle"), title);
             e.view->changeFolder(f.state->scan()->root->children()[0]);
             QCOMPARE(e.text("folderTitle"), "Inner");
+            QVERIFY(test::accessibleNamed(*e.view, QStringLiteral("Folder contents")) != nullptr);
         }
     }
 
