@@ -5,6 +5,7 @@
 #include "cleanup/CleanupPagesFixture.hpp"
 #include "cleanup/RunningApps.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/Accessibility.hpp"
 #include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/DestructiveButton.hpp"
@@ -14,6 +15,7 @@
 #include "widgets/ListRoles.hpp"
 #include "widgets/LoadingState.hpp"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -344,6 +346,13 @@ private slots:
         view->running().refresh();
         QTRY_COMPARE(column(model, AppsModel::Name, Qt::ToolTipRole),
                      (QStringList{"Running", QString()}));
+        // Assistive technology reads the caption and the running mark with the name.
+        const auto description = [view](const char* name) {
+            return test::accessibleNamed(*table(view), QString::fromLatin1(name))
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(description("Editor"), QStringLiteral("v2.4 · Flatpak · Running"));
+        QCOMPARE(description("Tool"), QStringLiteral("AppImage"));
     }
 };
 
