@@ -106,7 +106,7 @@ LoginItemRow::LoginItemRow(const LaunchItem& item, QWidget* parent)
 }
 
 bool LoginItemRow::isProtected(const LaunchItem& item) {
-    return item.label.starts_with("com.apple.");
+    return LoginItemsModel::isProtected(item);
 }
 
 QWidget* LoginItemRow::makeIcon(const LaunchItem& item) {

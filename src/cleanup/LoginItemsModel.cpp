@@ -1,7 +1,9 @@
 #include "cleanup/LoginItemsModel.hpp"
 
 #include "app/Utf8Text.hpp"
+#include "widgets/RiskBadge.hpp"
 
+#include <QFile>
 #include <QSize>
 
 namespace dorvale {
@@ -47,13 +49,48 @@ QString LoginItemsModel::title(const LaunchItem& item) {
     return QString::fromStdString(item.ownerName ? *item.ownerName : item.label);
 }
 
+QStringList LoginItemsModel::badges(const LaunchItem& item) {
+    QStringList badges;
+    if (item.isOrphan) {
+        badges << tr("App removed");
+    }
+    if (item.disabled) {
+        badges << tr("Switched off");
+    }
+    if (item.runAtLoad) {
+        badges << tr("At login");
+    }
+    if (item.keepAlive) {
+        badges << tr("Always running");
+    }
+    return badges;
+}
+
+bool LoginItemsModel::isProtected(const LaunchItem& item) {
+    return item.label.starts_with("com.apple.");
+}
+
+// What the row shows beside its title, for assistive technology: the badges, "Protected"
+// where the row offers no removal, the label and the program.
+QString LoginItemsModel::description(const LaunchItem& item) {
+    QStringList parts = badges(item);
+    if (isProtected(item)) {
+        parts << RiskBadge::riskTitle(Risk::Protected);
+    }
+    parts << QString::fromStdString(item.label);
+    if (item.program) {
+        parts << QFile::decodeName(QByteArray::fromStdString(*item.program));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 QVariant LoginItemsModel::entryData(int section, int entry, int role) const {
     const LaunchItem& shown = item(section, entry);
     switch (role) {
     case Qt::AccessibleTextRole:
         return title(shown);
     case Qt::AccessibleDescriptionRole:
-        return QString::fromStdString(shown.label);
+        return description(shown);
     case PathRole:
         return QByteArray::fromStdString(shown.path);
     case Qt::SizeHintRole:

@@ -29,6 +29,13 @@ public:
 
     /// What a row is called: the owner application's name, else the label.
     [[nodiscard]] static QString title(const LaunchItem& item);
+    /// The words beside a row's title: "App removed", "Switched off", "At login" and
+    /// "Always running", those that apply, in that order.
+    [[nodiscard]] static QStringList badges(const LaunchItem& item);
+    /// Whether an item belongs to the system and is offered for no removal.
+    [[nodiscard]] static bool isProtected(const LaunchItem& item);
+    /// What a row tells assistive technology beside its title.
+    [[nodiscard]] static QString description(const LaunchItem& item);
 
 protected:
     [[nodiscard]] QVariant entryData(int section, int entry, int role) const override;

@@ -5,6 +5,8 @@
 #include "cleanup/LoginItemsModel.hpp"
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/Accessibility.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
@@ -13,6 +15,7 @@
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -61,10 +64,12 @@ struct LoginFixture {
         auto* view = new LoginItemsView(state);
         view->setBeforeWork(std::move(hold));
         shell.show(view, {760, 520});
+        checks = std::make_unique<test::ModelChecks>(*view->list()->model());
         return view;
     }
 
     test::ShellFixture shell;
+    std::unique_ptr<test::ModelChecks> checks;
 };
 
 // The section headings, and per section the titles of its rows.
@@ -140,6 +145,17 @@ private slots:
         QCOMPARE(rowTitled(*view, "Tool")->removeButton()->text(), QStringLiteral("Remove"));
         QCOMPARE(rowTitled(*view, "org.example.daemon")->removeButton()->text(),
                  QStringLiteral("Remove…"));
+
+        // Assistive technology reads the badges, the label and the program with the title.
+        const auto description = [view](const char* title) {
+            return test::accessibleNamed(*view->list(), QString::fromLatin1(title))
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(description("com.apple.helper"),
+                 QStringLiteral("At login · Protected · com.apple.helper"));
+        QCOMPARE(
+            description("Gone"),
+            QStringLiteral("App removed · At login · org.example.gone · /nowhere/Gone.app/run"));
 
         QTest::mouseClick(apple->findChild<IconButton*>(QStringLiteral("revealButton")),
                           Qt::LeftButton);
