@@ -33,6 +33,14 @@ const LaunchItem& LoginItemsModel::item(int section, int entry) const {
     return m_scopes.at(static_cast<std::size_t>(section)).items.at(static_cast<std::size_t>(entry));
 }
 
+const LaunchItem* LoginItemsModel::itemAt(const QModelIndex& index) {
+    const auto* model = qobject_cast<const LoginItemsModel*>(index.model());
+    if (model == nullptr || isHeader(index) || isSubEntry(index) || model->isMoreRow(index)) {
+        return nullptr;
+    }
+    return &model->item(sectionOf(index), entryOf(index));
+}
+
 QModelIndex LoginItemsModel::indexOfPath(const std::string& path) const {
     for (std::size_t section = 0; section < m_scopes.size(); ++section) {
         const std::vector<LaunchItem>& items = m_scopes[section].items;
@@ -87,6 +95,7 @@ QString LoginItemsModel::description(const LaunchItem& item) {
 QVariant LoginItemsModel::entryData(int section, int entry, int role) const {
     const LaunchItem& shown = item(section, entry);
     switch (role) {
+    case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return title(shown);
     case Qt::AccessibleDescriptionRole:
@@ -96,7 +105,6 @@ QVariant LoginItemsModel::entryData(int section, int entry, int role) const {
     case Qt::SizeHintRole:
         return QSize(0, rowHeight);
     default:
-        // The row laid over the entry draws its texts.
         return {};
     }
 }
