@@ -27,13 +27,8 @@ constexpr int lineGap = 3;
 constexpr int textGap = Theme::Space::large;
 constexpr qreal tagFillOpacity = 0.15;
 
-QFont titleFont(const QFont& base) {
-    QFont font = Typography::font(TextStyle::Body, FontWeight::Medium);
-    font.setFamilies(base.families());
-    return font;
-}
-
-QFont smallFont(const QFont& base, TextStyle style, FontWeight weight = FontWeight::StyleDefault) {
+// A text style in the list's own font family.
+QFont styled(const QFont& base, TextStyle style, FontWeight weight = FontWeight::StyleDefault) {
     QFont font = Typography::font(style, weight);
     font.setFamilies(base.families());
     return font;
@@ -46,7 +41,7 @@ const QStyle& styleOf(const QStyleOptionViewItem& option) {
 // A word in a tint on a capsule of the same tint, faintly, from `left`; answers its right edge.
 int paintTag(QPainter& painter, const QString& text, const QColor& tint, int left,
              const QRect& line) {
-    const QFont font = smallFont(painter.font(), TextStyle::Caption2, FontWeight::Bold);
+    const QFont font = styled(painter.font(), TextStyle::Caption2, FontWeight::Bold);
     const QFontMetrics metrics(font);
     const QRect tag(left, line.center().y() - (metrics.height() + 2) / 2,
                     metrics.horizontalAdvance(text) + 2 * Theme::Space::snug, metrics.height() + 2);
@@ -119,17 +114,17 @@ void LoginItemRowDelegate::paintEntry(QPainter& painter, const QStyleOptionViewI
 // The title with its badges, the label, and the program when the item names one.
 void LoginItemRowDelegate::paintTexts(QPainter& painter, const QStyleOptionViewItem& option,
                                       const QRect& area, const LaunchItem& item) const {
-    const QFont title = titleFont(option.font);
-    const QFont label = smallFont(option.font, TextStyle::Caption);
-    const QFont program = smallFont(option.font, TextStyle::Caption2);
+    const QFont title = styled(option.font, TextStyle::Body, FontWeight::Medium);
+    const QFont label = styled(option.font, TextStyle::Caption);
+    const QFont program = styled(option.font, TextStyle::Caption2);
     const int titleHeight = QFontMetrics(title).height();
     const int labelHeight = QFontMetrics(label).height();
     const int programHeight = item.program ? QFontMetrics(program).height() + lineGap : 0;
     int top = area.center().y() - (titleHeight + lineGap + labelHeight + programHeight) / 2;
 
     const QStringList badges = LoginItemsModel::badges(item);
-    const QFont note = smallFont(option.font, TextStyle::Caption2);
-    const QFont tag = smallFont(option.font, TextStyle::Caption2, FontWeight::Bold);
+    const QFont note = styled(option.font, TextStyle::Caption2);
+    const QFont tag = styled(option.font, TextStyle::Caption2, FontWeight::Bold);
     // Only an orphan's first badge, "App removed", stands on a capsule.
     const auto isTag = [&item, &badges](const QString& badge) {
         return item.isOrphan && &badge == &badges.front();
