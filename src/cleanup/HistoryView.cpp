@@ -25,7 +25,7 @@ constexpr int stackSpacing = Theme::Space::medium + 2;
 
 // Least and preferred widths of the columns; the item takes what is left.
 constexpr std::array<ListTable::Width, 5> columnWidths = {{
-    {120, 150}, // Date
+    {150, 150}, // Date
     {260, 420}, // Item
     {70, 90},   // Size
     {80, 90},   // Method
