@@ -2,6 +2,7 @@
 
 #include "analysis/NodeCells.hpp"
 #include "app/PathText.hpp"
+#include "app/Utf8Text.hpp"
 #include "platform/Formatters.hpp"
 #include "style/Theme.hpp"
 #include "widgets/RiskBadge.hpp"
@@ -13,10 +14,6 @@
 namespace dorvale {
 
 namespace {
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<SortedRowsModel::Column> columns() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -109,7 +106,7 @@ QVariant ExplorerModel::cellData(std::size_t source, int column, int role) const
         return node.isDirectory() ? QLocale().toString(qint64{node.fileCount()})
                                   : QStringLiteral("—");
     case Category:
-        return qtext(node.bucketTitle());
+        return utf8Text(node.bucketTitle());
     case Modified:
         return QString::fromStdString(shortDateText(node.modified()));
     default:
@@ -123,8 +120,10 @@ QVariant ExplorerModel::nameData(const FileNode& node, std::size_t source, int r
         return pathText(node.name());
     case Qt::DecorationRole:
         return iconAt(source);
-    case UnreadableRole:
-        return node.unreadable();
+    case MarkSymbolRole:
+        return node.unreadable() ? QVariant(QStringLiteral("lock.fill")) : QVariant();
+    case MarkColorRole:
+        return node.unreadable() ? QVariant(Theme::caution()) : QVariant();
     case Qt::ToolTipRole:
         return node.unreadable() ? tr("No permission to read. Grant Full Disk Access.")
                                  : QVariant();

@@ -114,6 +114,7 @@ ExplorerView::ExplorerView(AppState& state, std::shared_ptr<const ScanResult> sc
     connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this,
             [this] { deleteSelection(selectedNodes()); });
+    m_selectionBar->takeDeleteKeyOf(*m_table);
     connect(m_selection, &RowSelection::changed, this, &ExplorerView::updateSelectionBar);
     connect(&m_state, &AppState::explorerStackChanged, this, &ExplorerView::showFolder);
     connect(&m_state, &AppState::revisionChanged, this, &ExplorerView::refresh);
@@ -190,8 +191,10 @@ QWidget* ExplorerView::makeList() {
         nodeColumnWidths(font(), nominalWidths, ExplorerModel::Modified, ExplorerModel::Risk),
         ExplorerModel::Name, rowHeight);
     m_table->setObjectName(QStringLiteral("explorerTable"));
+    m_table->setAccessibleName(tr("Folder contents"));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(ExplorerModel::Name, new NodeNameDelegate(m_table));
+    m_table->setItemDelegateForColumn(
+        ExplorerModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::One));
     m_table->setItemDelegateForColumn(ExplorerModel::Size, new SizeBarDelegate(m_table));
     for (const int column : {ExplorerModel::Share, ExplorerModel::Files, ExplorerModel::Modified}) {
         m_table->setItemDelegateForColumn(column, new FigureDelegate(m_table));

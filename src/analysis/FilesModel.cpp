@@ -2,6 +2,7 @@
 
 #include "analysis/NodeCells.hpp"
 #include "app/PathText.hpp"
+#include "app/Utf8Text.hpp"
 #include "platform/Formatters.hpp"
 #include "platform/Paths.hpp"
 #include "style/Theme.hpp"
@@ -12,10 +13,6 @@
 namespace dorvale {
 
 namespace {
-
-QString utf8Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<SortedRowsModel::Column> columns() {
     return {

@@ -54,6 +54,7 @@ FilesTable::FilesTable(AppState& state, const PreviewPresenter& presenter, QWidg
     connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this,
             [this] { requestNodeDeletion(m_state, selectedNodes()); });
+    m_selectionBar->takeDeleteKeyOf(*m_table);
     connect(m_selection, &RowSelection::changed, this, &FilesTable::updateSelectionBar);
     if (presenter) {
         presenter(m_preview, *this);
@@ -63,7 +64,8 @@ FilesTable::FilesTable(AppState& state, const PreviewPresenter& presenter, QWidg
 void FilesTable::makeTable() {
     m_table->setObjectName(QStringLiteral("filesTableView"));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(FilesModel::Name, new NodeNameDelegate(m_table));
+    m_table->setItemDelegateForColumn(
+        FilesModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::Two));
     m_table->setItemDelegateForColumn(FilesModel::Size, new SizeBarDelegate(m_table));
     m_table->setItemDelegateForColumn(FilesModel::Kind, new DotLabelDelegate(m_table));
     for (const int column : {FilesModel::Category, FilesModel::Modified, FilesModel::LastOpened}) {

@@ -3,6 +3,7 @@
 #include "analysis/KindChip.hpp"
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
+#include "app/Utf8Text.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
@@ -139,9 +140,7 @@ QWidget* FilterBar::makeFirstRow() {
         m_category->addItem(tr("All categories"));
         m_category->insertSeparator(1);
         for (const StorageBucket bucket : allStorageBuckets) {
-            const std::string_view text = title(bucket);
-            m_category->addItem(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            m_category->addItem(utf8Text(title(bucket)));
         }
         connect(m_category, &QComboBox::activated, this, [this](int index) {
             edit([&](FileFilter& filter) {
@@ -281,8 +280,7 @@ void FilterBar::edit(const std::function<void(FileFilter&)>& change) {
 
 void FilterBar::sync() {
     const FileFilter filter = m_binding.read();
-    const QString query =
-        QString::fromUtf8(filter.query.data(), static_cast<qsizetype>(filter.query.size()));
+    const QString query = utf8Text(filter.query);
     if (m_search->text() != query) {
         const QSignalBlocker blocker(m_search);
         m_search->setText(query);

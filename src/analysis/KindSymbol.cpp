@@ -1,5 +1,7 @@
 #include "analysis/KindSymbol.hpp"
 
+#include "app/Utf8Text.hpp"
+
 #include <array>
 
 namespace dorvale {
@@ -20,8 +22,7 @@ QString kindSymbol(FileKind kind) {
 }
 
 QString kindTitle(FileKind kind) {
-    const std::string_view text = title(kind);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8Text(title(kind));
 }
 
 } // namespace dorvale

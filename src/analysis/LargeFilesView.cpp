@@ -6,6 +6,7 @@
 #include "app/AppState.hpp"
 #include "common/ScanPage.hpp"
 #include "style/Theme.hpp"
+#include "widgets/ListTable.hpp"
 #include "widgets/PageHeader.hpp"
 
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
     m_filterBar->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
     layout->addWidget(m_filterBar);
     layout->addWidget(m_table, 1);
+    m_table->table().setAccessibleName(tr("Large and old files"));
     connect(m_filterBar, &FilterBar::exportRequested, this, &LargeFilesView::exportListed);
     connect(&m_state, &AppState::largeFilterChanged, this, [this] {
         m_filterBar->sync();

@@ -4,6 +4,7 @@
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
+#include "app/Utf8Text.hpp"
 #include "style/FileIcon.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -28,10 +29,6 @@ ElidedLabel* label(const QString& text, TextStyle style, Tone tone = Tone::Prima
     label->setTextStyle(style);
     label->setTone(tone);
     return label;
-}
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -110,7 +107,7 @@ void MapSidePanel::showFocus(const FileNode& node) {
     name->setObjectName(QStringLiteral("focusName"));
     name->setMaximumLines(2);
     names->addWidget(name);
-    ElidedLabel* bucket = label(qtext(node.bucketTitle()), TextStyle::Caption, Tone::Secondary);
+    ElidedLabel* bucket = label(utf8Text(node.bucketTitle()), TextStyle::Caption, Tone::Secondary);
     bucket->setObjectName(QStringLiteral("focusBucket"));
     names->addWidget(bucket);
     head->addLayout(names, 1);
@@ -128,7 +125,7 @@ void MapSidePanel::showFocus(const FileNode& node) {
     auto* badge = new RiskBadge(verdict.risk);
     badge->setObjectName(QStringLiteral("focusRisk"));
     layout->addWidget(badge, 0, Qt::AlignLeft);
-    auto* reason = new WrappingLabel(qtext(verdict.reason));
+    auto* reason = new WrappingLabel(utf8Text(verdict.reason));
     reason->setObjectName(QStringLiteral("focusReason"));
     reason->setTextStyle(TextStyle::Caption);
     reason->setTone(Tone::Secondary);

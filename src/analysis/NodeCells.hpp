@@ -11,28 +11,12 @@ namespace dorvale {
 
 /// The item-data roles of file-node lists beside the kit's.
 enum NodeRole : int {
-    /// Whether the node's folder could not be read (`bool`): the name shows a lock.
-    UnreadableRole = DetailRole + 100,
     /// The colour of a cell's dot (`QColor`).
-    DotColorRole,
+    DotColorRole = DetailRole + 100,
 };
 
-/// The name of a node: its icon (`Qt::DecorationRole`), the name on one line, and below it
-/// the detail (`DetailRole`, usually the containing folder) when the model gives one; a lock
-/// in the caution colour follows the name of an unreadable folder (`UnreadableRole`).
-class NodeNameDelegate : public CellDelegate {
-    Q_OBJECT
-
-public:
-    using CellDelegate::CellDelegate;
-
-    /// The edge of the icon.
-    static constexpr int iconSide = 20;
-
-protected:
-    void paintContent(QPainter& painter, const QStyleOptionViewItem& option,
-                      const QModelIndex& index) const override;
-};
+/// The edge of a node's icon in a name cell.
+constexpr int nodeIconSide = 20;
 
 /// A small dot in `DotColorRole` before the text in the secondary colour: a category or a
 /// kind.

@@ -1,13 +1,13 @@
 #include "analysis/PreviewBinding.hpp"
 
+#include "app/Utf8Text.hpp"
 #include "model/FileKind.hpp"
 
 namespace dorvale {
 
 PreviewItem PreviewItem::of(const FileNode& node) {
-    const std::string_view kind = title(node.kind());
     return {node.path(), node.isDirectory(), node.size(), node.fileCount(),
-            QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()))};
+            utf8Text(title(node.kind()))};
 }
 
 void PreviewBinding::set(std::optional<PreviewItem> item) {

@@ -9,6 +9,7 @@
 #include "common/ScanPage.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
+#include "widgets/ListTable.hpp"
 #include "widgets/PageHeader.hpp"
 
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ TypesView::TypesView(AppState& state, std::shared_ptr<const ScanResult> scan,
     m_note->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
     layout->addWidget(m_note);
     layout->addWidget(m_table, 1);
+    m_table->table().setAccessibleName(tr("Files of the chosen types"));
     connect(m_filterBar, &FilterBar::exportRequested, this, &TypesView::exportListed);
     connect(&m_state, &AppState::revisionChanged, this, &TypesView::refresh);
     refresh();

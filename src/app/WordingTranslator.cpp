@@ -1,5 +1,6 @@
 #include "app/WordingTranslator.hpp"
 
+#include "app/Utf8Text.hpp"
 #include "platform/Log.hpp"
 #include "platform/Tr.hpp"
 
@@ -47,8 +48,7 @@ QString WordingTranslator::translate(const char* /*context*/, const char* source
         return {};
     }
     const std::optional<std::string_view> shown = m_wording.find(sourceText);
-    return shown ? QString::fromUtf8(shown->data(), static_cast<qsizetype>(shown->size()))
-                 : QString();
+    return shown ? utf8Text(*shown) : QString();
 }
 
 bool WordingTranslator::isEmpty() const {

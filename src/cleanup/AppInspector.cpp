@@ -128,6 +128,12 @@ QWidget* AppInspector::makeSpace() {
     return space;
 }
 
+void AppInspector::requestUninstall() {
+    if (m_uninstall != nullptr && m_uninstall->isEnabled()) {
+        m_uninstall->click();
+    }
+}
+
 QWidget* AppInspector::makeUninstall() {
     if (m_app.isApple) {
         auto* notice =

@@ -26,6 +26,8 @@ public:
 
     [[nodiscard]] const InstalledApp& app() const { return m_app; }
     void setRunning(bool running);
+    /// Asks to uninstall the app, as its button does, when the button is there and enabled.
+    void requestUninstall();
 
 private:
     [[nodiscard]] QWidget* makeHeader();

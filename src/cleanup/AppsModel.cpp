@@ -157,6 +157,15 @@ QVariant AppsModel::nameData(const InstalledApp& app, std::size_t source, int ro
         return m_running.isRunning(app) ? QVariant(Theme::safe()) : QVariant();
     case Qt::ToolTipRole:
         return m_running.isRunning(app) ? QVariant(tr("Running")) : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        // What the row shows under and beside the name.
+        QStringList parts{caption(app)};
+        if (m_running.isRunning(app)) {
+            parts << tr("Running");
+        }
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(" · "));
+    }
     default:
         return {};
     }

@@ -9,6 +9,7 @@
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "widgets/CellDelegate.hpp"
+#include "widgets/DeleteKey.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/EmptyState.hpp"
 #include "widgets/IconButton.hpp"
@@ -245,6 +246,11 @@ QWidget* AppsView::makeContent() {
     connect(m_rowSelection, &RowSelection::changed, this, &AppsView::updateInspector);
     attachRowMenu(*m_table,
                   [this](QMenu& menu, int row) { populateRowMenu(menu, {m_model->keyAt(row)}); });
+    onDeleteKey(*m_table, [this] {
+        if (m_inspector != nullptr) {
+            m_inspector->requestUninstall();
+        }
+    });
     m_tableArea = withPageMargins(m_table);
 
     m_pane = new QScrollArea;

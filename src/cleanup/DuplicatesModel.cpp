@@ -7,6 +7,7 @@
 #include "style/FileIcon.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace dorvale {
@@ -25,12 +26,12 @@ DuplicateGroup liveCopies(const DuplicateGroup& group) {
 
 DuplicatesModel::DuplicatesModel(const Locations& locations, QObject* parent)
     : SectionedListModel(parent)
-    , m_locations(locations) {}
+    , m_locations(locations)
+    , m_selection(*this, *this, [this] { emit selectionChanged(); }) {}
 
 void DuplicatesModel::setGroups(std::shared_ptr<const ScanResult> scan,
                                 const std::vector<DuplicateGroup>& groups) {
-    m_scan = std::move(scan);
-    m_groups.clear();
+    std::vector<DuplicateGroup> shown;
     std::vector<Section> sections;
     for (const DuplicateGroup& group : groups) {
         DuplicateGroup live = liveCopies(group);
@@ -40,9 +41,15 @@ void DuplicatesModel::setGroups(std::shared_ptr<const ScanResult> scan,
         sections.push_back(
             {tr("%1 copies · %2 each").arg(QString::number(live.files.size()), byteText(live.size)),
              live.files.size()});
-        m_groups.push_back(std::move(live));
+        shown.push_back(std::move(live));
     }
-    setSections(std::move(sections));
+    setSections(std::move(sections), [&] {
+        m_scan = std::move(scan);
+        m_groups = std::move(shown);
+        m_refused.clear();
+        m_selection.recount();
+    });
+    emit selectionChanged();
     for (int section = 0; section < static_cast<int>(m_groups.size()); ++section) {
         makeEntries(section);
     }
@@ -66,26 +73,9 @@ std::int64_t DuplicatesModel::recoverable() const {
 
 std::vector<const FileNode*> DuplicatesModel::selectedFiles() const {
     std::vector<const FileNode*> files;
-    if (m_selected.empty()) {
-        return files;
-    }
-    for (const DuplicateGroup& group : m_groups) {
-        std::copy_if(group.files.begin(), group.files.end(), std::back_inserter(files),
-                     [this](const FileNode* file) { return m_selected.contains(file); });
-    }
+    m_selection.forEachChecked(
+        [&](std::size_t group, std::size_t file) { files.push_back(m_groups[group].files[file]); });
     return files;
-}
-
-bool DuplicatesModel::selectionTakesAWholeGroup() const {
-    return std::any_of(m_groups.begin(), m_groups.end(), [this](const DuplicateGroup& group) {
-        return std::all_of(group.files.begin(), group.files.end(),
-                           [this](const FileNode* file) { return m_selected.contains(file); });
-    });
-}
-
-void DuplicatesModel::setSelected(std::unordered_set<const FileNode*> selected) {
-    m_selected = std::move(selected);
-    announceChecks();
 }
 
 void DuplicatesModel::selectAllCopies() {
@@ -93,34 +83,77 @@ void DuplicatesModel::selectAllCopies() {
     for (const DuplicateGroup& group : m_groups) {
         copies.insert(std::next(group.files.begin()), group.files.end());
     }
-    setSelected(std::move(copies));
+    forgetRefusals();
+    m_selection.setKeys(std::move(copies));
 }
 
-// Every entry's check box may have changed.
-void DuplicatesModel::announceChecks() {
-    for (int section = 0; section < static_cast<int>(m_groups.size()); ++section) {
-        const int rows = rowCount(sectionIndex(section));
-        if (rows > 0) {
-            emit dataChanged(index(0, 0, sectionIndex(section)),
-                             index(rows - 1, 0, sectionIndex(section)), {Qt::CheckStateRole});
+bool DuplicatesModel::refuseWholeGroups() {
+    bool refused = false;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        if (m_selection.groupState(group) == Qt::Checked) {
+            setRefused(group, true);
+            refused = true;
         }
     }
-    emit selectionChanged();
+    return refused;
 }
 
+// A tick that would leave a group without a copy is refused, and the group says why; any
+// tick that goes through takes its group's note away.
 bool DuplicatesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const FileNode* file = fileAt(index);
     if (file == nullptr || role != Qt::CheckStateRole) {
         return false;
     }
-    if (value.value<Qt::CheckState>() == Qt::Checked) {
-        m_selected.insert(file);
-    } else {
-        m_selected.erase(file);
+    const auto group = static_cast<std::size_t>(sectionOf(index));
+    const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+    if (checked && !m_selection.contains(file) &&
+        m_selection.checkedIn(group) + 1 >= m_groups[group].files.size()) {
+        setRefused(group, true);
+        return false;
     }
-    emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit selectionChanged();
+    setRefused(group, false);
+    m_selection.setItem(group, static_cast<std::size_t>(index.row()), checked);
     return true;
+}
+
+void DuplicatesModel::setRefused(std::size_t group, bool refused) {
+    const bool changed = refused ? m_refused.insert(group).second : m_refused.erase(group) > 0;
+    if (changed) {
+        const QModelIndex header = sectionIndex(static_cast<int>(group));
+        emit dataChanged(header, header, {NoteRole, Qt::AccessibleDescriptionRole});
+    }
+}
+
+void DuplicatesModel::forgetRefusals() {
+    while (!m_refused.empty()) {
+        setRefused(*m_refused.begin(), false);
+    }
+}
+
+std::size_t DuplicatesModel::groupCount() const {
+    return m_groups.size();
+}
+
+std::size_t DuplicatesModel::itemCount(std::size_t group) const {
+    return m_groups[group].files.size();
+}
+
+const FileNode* const& DuplicatesModel::itemKey(std::size_t group, std::size_t item) const {
+    return m_groups[group].files[item];
+}
+
+std::int64_t DuplicatesModel::itemSize(std::size_t group, std::size_t item) const {
+    return m_groups[group].files[item]->size();
+}
+
+// A group's header shows no check box of its own.
+QModelIndex DuplicatesModel::groupIndex(std::size_t) const {
+    return {};
+}
+
+QModelIndex DuplicatesModel::itemIndex(std::size_t group, std::size_t item) const {
+    return entryIndex(static_cast<int>(group), static_cast<int>(item));
 }
 
 Qt::ItemFlags DuplicatesModel::flags(const QModelIndex& index) const {
@@ -131,6 +164,14 @@ Qt::ItemFlags DuplicatesModel::flags(const QModelIndex& index) const {
 // The sections stay open, so the arrow keys pass over their headers.
 Qt::ItemFlags DuplicatesModel::headerFlags(int) const {
     return Qt::NoItemFlags;
+}
+
+QVariant DuplicatesModel::headerData(int section, int role) const {
+    if ((role != NoteRole && role != Qt::AccessibleDescriptionRole) ||
+        !m_refused.contains(static_cast<std::size_t>(section))) {
+        return {};
+    }
+    return tr("Keep at least one copy in each group");
 }
 
 QVariant DuplicatesModel::entryData(int section, int entry, int role) const {
@@ -149,7 +190,7 @@ QVariant DuplicatesModel::entryData(int section, int entry, int role) const {
     case Qt::DecorationRole:
         return FileIcon::icon(std::string(file.name()), FileIcon::Kind::File);
     case Qt::CheckStateRole:
-        return m_selected.contains(&file) ? Qt::Checked : Qt::Unchecked;
+        return m_selection.contains(&file) ? Qt::Checked : Qt::Unchecked;
     case SuggestedRole:
         return entry == 0;
     case DateRole:

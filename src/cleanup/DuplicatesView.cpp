@@ -77,12 +77,13 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
 
     connect(m_find, &QAbstractButton::clicked, this, &DuplicatesView::findDuplicates);
     connect(m_selectionBar, &SelectionBar::clearRequested, this,
-            [this] { m_model->setSelected({}); });
+            [this] { m_model->selection().clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this, &DuplicatesView::deleteSelection);
+    m_selectionBar->takeDeleteKeyOf(*m_list);
     connect(m_model, &DuplicatesModel::selectionChanged, this, &DuplicatesView::updateSelectionBar);
     // A node of a replaced scan may share its address with a file of the new one.
     connect(&m_state, &AppState::scanChanged, this, [this] {
-        m_model->setSelected({});
+        m_model->selection().clear();
         rebuild();
     });
     // A deletion takes its files out of the groups and announces them changed.
@@ -138,7 +139,7 @@ QWidget* DuplicatesView::makeResults() {
     m_list = new SectionedList;
     m_list->setObjectName(QStringLiteral("duplicatesList"));
     m_list->setAccessibleName(tr("Duplicate groups"));
-    m_list->setItemDelegate(new DuplicateRowDelegate(m_list->itemDelegate(), m_list));
+    m_list->setItemDelegate(new DuplicateRowDelegate(m_list));
     m_list->setUniformRowHeights(true);
     m_list->setAlternatingRowColors(true);
     m_list->setItemsExpandable(false);
@@ -152,12 +153,11 @@ QWidget* DuplicatesView::makeResults() {
 
 void DuplicatesView::findDuplicates() {
     m_state.findDuplicates();
-    m_model->setSelected({});
+    m_model->selection().clear();
 }
 
 void DuplicatesView::deleteSelection() {
-    if (m_model->selectionTakesAWholeGroup()) {
-        m_state.setToast(Toast{.message = tr("Keep at least one copy in each group")});
+    if (m_model->refuseWholeGroups()) {
         return;
     }
     std::vector<PlanCandidate> items;
@@ -167,12 +167,12 @@ void DuplicatesView::deleteSelection() {
         std::vector<KeptCopy> kept;
         for (const FileNode* file : group.files) {
             const auto version = group.versions.find(file);
-            if (!m_model->selected().contains(file) && version != group.versions.end()) {
+            if (!m_model->selection().contains(file) && version != group.versions.end()) {
                 kept.push_back({.path = file->path(), .version = version->second});
             }
         }
         for (const FileNode* file : group.files) {
-            if (!m_model->selected().contains(file)) {
+            if (!m_model->selection().contains(file)) {
                 continue;
             }
             std::string path = file->path();

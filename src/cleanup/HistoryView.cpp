@@ -9,14 +9,12 @@
 #include "platform/Paths.hpp"
 #include "style/Theme.hpp"
 #include "widgets/CellDelegate.hpp"
+#include "widgets/ListTable.hpp"
 #include "widgets/PageHeader.hpp"
 
-#include <QHeaderView>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 
 namespace dorvale {
@@ -26,12 +24,8 @@ namespace {
 constexpr int stackSpacing = Theme::Space::medium + 2;
 
 // Least and preferred widths of the columns; the item takes what is left.
-struct ColumnWidth {
-    int least;
-    int preferred;
-};
-constexpr std::array<ColumnWidth, 5> columnWidths = {{
-    {120, 150}, // Date
+constexpr std::array<ListTable::Width, 5> columnWidths = {{
+    {150, 150}, // Date
     {260, 420}, // Item
     {70, 90},   // Size
     {80, 90},   // Method
@@ -50,8 +44,7 @@ HistoryView::HistoryView(AppState& state, QWidget* parent)
     , m_restoreFailure(
           new SymbolNote(QStringLiteral("exclamationmark.triangle.fill"), {}, TextStyle::Callout))
     , m_failures(new FailuresCard(state.services().locations))
-    , m_table(makeTable())
-    , m_selection(new Selection(*m_model, *m_table->selectionModel())) {
+    , m_table(makeTable()) {
     setObjectName(QStringLiteral("historyView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,30 +79,12 @@ HistoryView::HistoryView(AppState& state, QWidget* parent)
     refresh();
 }
 
-QTableView* HistoryView::makeTable() {
-    auto* table = new QTableView;
+ListTable* HistoryView::makeTable() {
+    auto* table = new ListTable(*m_model, {columnWidths.begin(), columnWidths.end()},
+                                HistoryModel::Item, NameDelegate::rowHeight(font()));
     table->setObjectName(QStringLiteral("historyTable"));
     table->setAccessibleName(tr("Deleted items"));
-    table->setModel(m_model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setShowGrid(false);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(NameDelegate::rowHeight(table->font()));
-    QHeaderView* header = table->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionsClickable(false);
-    header->setMinimumSectionSize(columnWidths[HistoryModel::Size].least);
-    for (int column = 0; column < static_cast<int>(columnWidths.size()); ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        header->resizeSection(column, columnWidths[static_cast<std::size_t>(column)].preferred);
-    }
-    header->setSectionResizeMode(HistoryModel::Item, QHeaderView::Stretch);
-    header->setSectionResizeMode(HistoryModel::Restore, QHeaderView::Fixed);
     table->setItemDelegateForColumn(HistoryModel::Item, new NameDelegate(table));
     for (const int column : {HistoryModel::Date, HistoryModel::Size, HistoryModel::Method}) {
         table->setItemDelegateForColumn(column, new FigureDelegate(table));

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "model/HistoryEntry.hpp"
-#include "widgets/KeySelection.hpp"
-
 #include <QWidget>
 
-#include <string>
-
 class QPushButton;
-class QTableView;
 
 namespace dorvale {
 
 class AppState;
 class FailuresCard;
 class HistoryModel;
+class ListTable;
 class SymbolNote;
 
 /// The history page: every deletion the history holds, newest first, with its date, item,
@@ -30,7 +25,7 @@ public:
     explicit HistoryView(AppState& state, QWidget* parent = nullptr);
 
     [[nodiscard]] HistoryModel& model() const { return *m_model; }
-    [[nodiscard]] QTableView& table() const { return *m_table; }
+    [[nodiscard]] ListTable& table() const { return *m_table; }
 
 public slots:
     /// Moves the item of the entry shown at `row` back to its original place; when it stays
@@ -41,9 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    using Selection = KeySelection<HistoryEntry, std::string>;
-
-    [[nodiscard]] QTableView* makeTable();
+    [[nodiscard]] ListTable* makeTable();
     void refresh();
 
     AppState& m_state;
@@ -52,9 +45,7 @@ private:
     SymbolNote* m_saveFailure;
     SymbolNote* m_restoreFailure;
     FailuresCard* m_failures;
-    QTableView* m_table;
-    // Owned by the table's selection model.
-    Selection* m_selection;
+    ListTable* m_table;
 };
 
 } // namespace dorvale

@@ -1,5 +1,7 @@
 #include "cleanup/JunkGroups.hpp"
 
+#include "app/Utf8Text.hpp"
+
 #include <algorithm>
 
 namespace dorvale {
@@ -26,8 +28,7 @@ bool holdsJunk(const std::vector<JunkFinding>& junk) {
 }
 
 QString junkGroupTitle(JunkGroup group) {
-    const std::string_view text = title(group);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8Text(title(group));
 }
 
 QString junkGroupSymbol(JunkGroup group) {

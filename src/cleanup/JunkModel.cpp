@@ -3,68 +3,74 @@
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
 #include "app/RemovalText.hpp"
+#include "app/Utf8Text.hpp"
 #include "cleanup/JunkGroups.hpp"
 #include "platform/Formatters.hpp"
 #include "platform/Paths.hpp"
 #include "style/FileIcon.hpp"
 #include "widgets/ListRoles.hpp"
+#include "widgets/RiskBadge.hpp"
 
 #include <QByteArray>
 
-#include <algorithm>
 #include <utility>
 
 namespace dorvale {
 
 namespace {
 
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QByteArray bytesOf(const std::string& text) {
     return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+QString countText(const JunkFinding& finding) {
+    return JunkModel::tr("%1 items").arg(static_cast<qulonglong>(finding.items.size()));
 }
 
 } // namespace
 
 JunkModel::JunkModel(Locations locations, QObject* parent)
     : SectionedListModel(parent)
-    , m_locations(std::move(locations)) {}
+    , m_locations(std::move(locations))
+    , m_selection(*this, *this, [this] { emit selectionChanged(); }) {}
 
 void JunkModel::setJunk(const std::vector<JunkFinding>& junk) {
-    m_junk = &junk;
-    m_selection.setJunk(junk);
-    m_groups.clear();
+    std::vector<Group> groups;
     std::vector<Section> sections;
+    std::vector<std::optional<std::pair<int, int>>> rows(junk.size());
     for (const JunkGroupFindings& shown : groupedJunk(junk)) {
         Group group{.group = shown.group, .findings = {}};
         for (const JunkFinding* finding : shown.findings) {
-            group.findings.push_back(static_cast<std::size_t>(finding - junk.data()));
+            const auto position = static_cast<std::size_t>(finding - junk.data());
+            rows[position] = {static_cast<int>(groups.size()),
+                              static_cast<int>(group.findings.size())};
+            group.findings.push_back(position);
         }
         sections.push_back({junkGroupTitle(shown.group), group.findings.size()});
-        m_groups.push_back(std::move(group));
+        groups.push_back(std::move(group));
     }
-    setSections(std::move(sections));
-}
-
-void JunkModel::clearSelection() {
-    m_selection.clear();
-    everyTickChanged();
-}
-
-void JunkModel::pruneSelection() {
-    m_selection.prune();
+    setSections(std::move(sections), [&] {
+        m_junk = &junk;
+        m_groups = std::move(groups);
+        m_rows = std::move(rows);
+        m_selection.recount();
+    });
     emit selectionChanged();
 }
 
+std::vector<const JunkItem*> JunkModel::checkedItems() const {
+    std::vector<const JunkItem*> items;
+    items.reserve(static_cast<std::size_t>(m_selection.count()));
+    m_selection.forEachChecked([&](std::size_t finding, std::size_t item) {
+        items.push_back(&(*m_junk)[finding].items[item]);
+    });
+    return items;
+}
+
 QModelIndex JunkModel::ruleIndex(const std::string& ruleId) const {
-    for (std::size_t section = 0; section < m_groups.size(); ++section) {
-        const std::vector<std::size_t>& findings = m_groups[section].findings;
-        for (std::size_t entry = 0; entry < findings.size(); ++entry) {
-            if ((*m_junk)[findings[entry]].rule.id == ruleId) {
-                return entryIndex(static_cast<int>(section), static_cast<int>(entry));
-            }
+    for (std::size_t position = 0; position < m_rows.size(); ++position) {
+        if (m_rows[position] && (*m_junk)[position].rule.id == ruleId) {
+            return entryIndex(m_rows[position]->first, m_rows[position]->second);
         }
     }
     return {};
@@ -101,6 +107,32 @@ const JunkFinding& JunkModel::findingOf(int section, int entry) const {
     return (*m_junk)[positionOf(section, entry)];
 }
 
+std::size_t JunkModel::groupCount() const {
+    return m_junk != nullptr ? m_junk->size() : 0;
+}
+
+std::size_t JunkModel::itemCount(std::size_t group) const {
+    return (*m_junk)[group].items.size();
+}
+
+const std::string& JunkModel::itemKey(std::size_t group, std::size_t item) const {
+    return (*m_junk)[group].items[item].id;
+}
+
+std::int64_t JunkModel::itemSize(std::size_t group, std::size_t item) const {
+    return (*m_junk)[group].items[item].size;
+}
+
+QModelIndex JunkModel::groupIndex(std::size_t group) const {
+    const auto& row = m_rows[group];
+    return row ? entryIndex(row->first, row->second) : QModelIndex();
+}
+
+QModelIndex JunkModel::itemIndex(std::size_t group, std::size_t item) const {
+    const auto& row = m_rows[group];
+    return row ? subEntryIndex(row->first, row->second, static_cast<int>(item)) : QModelIndex();
+}
+
 QVariant JunkModel::headerData(int section, int role) const {
     return role == SymbolRole
                ? QVariant(junkGroupSymbol(m_groups[static_cast<std::size_t>(section)].group))
@@ -117,35 +149,37 @@ QVariant JunkModel::entryData(int section, int entry, int role) const {
     const JunkRule& rule = finding.rule;
     switch (role) {
     case Qt::DisplayRole:
-        return fromStd(rule.title);
+    case Qt::AccessibleTextRole:
+        return utf8Text(rule.title);
     case Qt::CheckStateRole:
-        return m_selection.isFullySelected(position) ? Qt::Checked : Qt::Unchecked;
-    case DimmedRole: {
-        const std::size_t ticked = m_selection.selectedIn(position);
-        return ticked > 0 && ticked < finding.items.size();
-    }
+        return m_selection.groupState(position);
     case RiskRole:
         return static_cast<int>(rule.risk);
     case RemovalRole:
         return removalText(rule.removal);
     case ExplanationRole:
-        return fromStd(rule.explanation);
+        return utf8Text(rule.explanation);
     case CountTextRole:
-        return tr("%1 items").arg(static_cast<qulonglong>(finding.items.size()));
+        return countText(finding);
     case SizeTextRole:
         return byteText(finding.totalSize());
     case KeyRole:
         return bytesOf(rule.id);
-    case Qt::AccessibleTextRole:
-        return fromStd(rule.title);
     case Qt::AccessibleDescriptionRole:
-        return QStringLiteral("%1 · %2 · %3 · %4")
-            .arg(fromStd(rule.explanation), removalText(rule.removal),
-                 tr("%1 items").arg(static_cast<qulonglong>(finding.items.size())),
-                 byteText(finding.totalSize()));
+        return ruleDescription(finding);
     default:
         return {};
     }
+}
+
+// What the row shows beside its title, for assistive technology: the badge, the removal,
+// the explanation, the count and the total.
+QVariant JunkModel::ruleDescription(const JunkFinding& finding) const {
+    const JunkRule& rule = finding.rule;
+    return QStringList{RiskBadge::riskTitle(rule.risk), removalText(rule.removal),
+                       utf8Text(rule.explanation), countText(finding),
+                       byteText(finding.totalSize())}
+        .join(QStringLiteral(" · "));
 }
 
 Qt::ItemFlags JunkModel::entryFlags(int, int) const {
@@ -171,7 +205,7 @@ QVariant JunkModel::subEntryData(int section, int entry, int subEntry, int role)
     case SizeTextRole:
         return byteText(item.size);
     case DateTextRole:
-        return item.modified ? QVariant(fromStd(shortDateText(*item.modified))) : QVariant();
+        return item.modified ? QVariant(utf8Text(shortDateText(*item.modified))) : QVariant();
     case KeyRole:
         return bytesOf(item.id);
     default:
@@ -197,40 +231,13 @@ bool JunkModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     const bool ticked = value.value<Qt::CheckState>() == Qt::Checked;
-    const int section = sectionOf(index);
-    const int entry = entryOf(index);
+    const std::size_t position = positionOf(sectionOf(index), entryOf(index));
     if (isRule(index)) {
-        m_selection.setFinding(positionOf(section, entry), ticked);
-        ruleTicksChanged(section, entry);
+        m_selection.setGroup(position, ticked);
     } else {
-        m_selection.setItem(positionOf(section, entry), static_cast<std::size_t>(index.row()),
-                            ticked);
-        emit dataChanged(index, index, {Qt::CheckStateRole});
-        const QModelIndex rule = index.parent();
-        emit dataChanged(rule, rule, {Qt::CheckStateRole, DimmedRole});
+        m_selection.setItem(position, static_cast<std::size_t>(index.row()), ticked);
     }
-    emit selectionChanged();
     return true;
-}
-
-void JunkModel::ruleTicksChanged(int section, int entry) {
-    const QModelIndex rule = entryIndex(section, entry);
-    emit dataChanged(rule, rule, {Qt::CheckStateRole, DimmedRole});
-    const int shown = std::min(rowCount(rule), maxShown);
-    if (shown > 0) {
-        emit dataChanged(index(0, 0, rule), index(shown - 1, 0, rule), {Qt::CheckStateRole});
-    }
-}
-
-void JunkModel::everyTickChanged() {
-    for (std::size_t section = 0; section < m_groups.size(); ++section) {
-        const auto entries = static_cast<int>(m_groups[section].findings.size());
-        for (int entry = 0;
-             entry < entries && entryIndex(static_cast<int>(section), entry).isValid(); ++entry) {
-            ruleTicksChanged(static_cast<int>(section), entry);
-        }
-    }
-    emit selectionChanged();
 }
 
 } // namespace dorvale

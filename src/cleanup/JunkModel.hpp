@@ -1,15 +1,17 @@
 #pragma once
 
-#include "cleanup/JunkSelection.hpp"
 #include "model/JunkFinding.hpp"
 #include "model/JunkGroup.hpp"
 #include "platform/Locations.hpp"
+#include "widgets/CheckSelection.hpp"
 #include "widgets/SectionedListModel.hpp"
 
 #include <QIcon>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dorvale {
@@ -19,20 +21,18 @@ namespace dorvale {
 /// order of the junk; below a rule, made when it opens, a row for each of its first 300
 /// items and a last row counting the others.
 ///
-/// Rules and items are ticked through `Qt::CheckStateRole`. A rule's checkbox has two
-/// states, computed from how many of its items are ticked: on only when all are; a partly
-/// ticked rule shows it off and dimmed (`DimmedRole`), and ticking it then ticks them all.
-/// The ticked items are the model's `JunkSelection`; the model reads the junk it is given,
-/// which must stay as it is until the next `setJunk`.
-class JunkModel : public SectionedListModel {
+/// Rules and items are ticked through `Qt::CheckStateRole`. A rule's check box follows its
+/// items: checked when all are, partly checked when some are, and ticking it then ticks them
+/// all. The ticks are the model's `selection`, by item id, over the findings in the order of
+/// the junk; the model reads the junk it is given, which must stay as it is until the next
+/// `setJunk`.
+class JunkModel : public SectionedListModel, private CheckGroups<std::string> {
     Q_OBJECT
 
 public:
     enum Role : int {
         /// The name of the group's symbol drawing, on a header.
         SymbolRole = Qt::UserRole + 200,
-        /// Whether a rule's checkbox is dimmed: some but not all of its items are ticked.
-        DimmedRole,
         /// How a rule removes its items: "Moved to Trash" or "Deleted immediately".
         RemovalRole,
         /// A rule's explanation.
@@ -53,12 +53,12 @@ public:
     /// closed. The ticked ids stay.
     void setJunk(const std::vector<JunkFinding>& junk);
 
-    [[nodiscard]] JunkSelection& selection() { return m_selection; }
-    [[nodiscard]] const JunkSelection& selection() const { return m_selection; }
-    /// Unticks everything.
-    void clearSelection();
-    /// Drops the ticked ids that match no current item.
-    void pruneSelection();
+    /// The ticks, by item id; a group is a finding, at its place in the junk.
+    [[nodiscard]] CheckSelection<std::string>& selection() { return m_selection; }
+    [[nodiscard]] const CheckSelection<std::string>& selection() const { return m_selection; }
+    /// The ticked items, finding by finding in the order of the junk and each finding's
+    /// items in their order.
+    [[nodiscard]] std::vector<const JunkItem*> checkedItems() const;
 
     /// The row of the rule `ruleId`, invalid when no shown finding is of it.
     [[nodiscard]] QModelIndex ruleIndex(const std::string& ruleId) const;
@@ -92,18 +92,25 @@ private:
         std::vector<std::size_t> findings;
     };
 
+    [[nodiscard]] std::size_t groupCount() const override;
+    [[nodiscard]] std::size_t itemCount(std::size_t group) const override;
+    [[nodiscard]] const std::string& itemKey(std::size_t group, std::size_t item) const override;
+    [[nodiscard]] std::int64_t itemSize(std::size_t group, std::size_t item) const override;
+    [[nodiscard]] QModelIndex groupIndex(std::size_t group) const override;
+    [[nodiscard]] QModelIndex itemIndex(std::size_t group, std::size_t item) const override;
+
     [[nodiscard]] std::size_t positionOf(int section, int entry) const;
     [[nodiscard]] const JunkFinding& findingOf(int section, int entry) const;
+    [[nodiscard]] QVariant ruleDescription(const JunkFinding& finding) const;
     [[nodiscard]] QIcon itemIcon(const std::string& path) const;
-    /// Announces new check states of rows of the rule at (`section`, `entry`): its own, and
-    /// those of its shown items.
-    void ruleTicksChanged(int section, int entry);
-    void everyTickChanged();
 
     Locations m_locations;
     const std::vector<JunkFinding>* m_junk = nullptr;
     std::vector<Group> m_groups;
-    JunkSelection m_selection;
+    /// The (section, entry) of the rule row of each finding, by its place in the junk; none
+    /// for a finding a deletion emptied.
+    std::vector<std::optional<std::pair<int, int>>> m_rows;
+    CheckSelection<std::string> m_selection;
     mutable std::unordered_map<std::string, QIcon> m_icons;
 };
 

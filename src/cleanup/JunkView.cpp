@@ -7,8 +7,7 @@
 #include "cleanup/JunkRowDelegate.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
-#include "widgets/ActivitySpinner.hpp"
-#include "widgets/ElidedLabel.hpp"
+#include "widgets/LoadingState.hpp"
 #include "widgets/PageHeader.hpp"
 #include "widgets/RowMenu.hpp"
 #include "widgets/SectionedList.hpp"
@@ -22,8 +21,6 @@
 namespace dorvale {
 
 namespace {
-
-constexpr int spinnerSize = 28;
 
 enum BodyPage { SearchingPage, ListPage };
 
@@ -47,12 +44,13 @@ JunkView::JunkView(AppState& state, QWidget* parent)
     m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
     layout->addWidget(m_selectionBar);
     connect(m_selectionBar, &SelectionBar::clearRequested, this,
-            [this] { m_model->clearSelection(); });
+            [this] { m_model->selection().clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this, &JunkView::cleanSelection);
+    m_selectionBar->takeDeleteKeyOf(*m_list);
     connect(m_model, &JunkModel::selectionChanged, this, &JunkView::showSelection);
     connect(&m_state, &AppState::junkChanged, this, &JunkView::showJunk);
     connect(&m_state, &AppState::junkLoadingChanged, this, &JunkView::showLoading);
-    connect(&m_state, &AppState::revisionChanged, this, [this] { m_model->pruneSelection(); });
+    connect(&m_state, &AppState::revisionChanged, this, [this] { m_model->selection().prune(); });
     showJunk();
 }
 
@@ -70,18 +68,8 @@ QWidget* JunkView::makeHeader() {
 }
 
 QWidget* JunkView::makeBody() {
-    auto* searching = new QWidget;
-    auto* column = new QVBoxLayout(searching);
-    column->addStretch(1);
-    auto* spinner = new ActivitySpinner(spinnerSize);
-    spinner->setObjectName(QStringLiteral("searchSpinner"));
-    column->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto* label = new ElidedLabel(tr("Searching…"));
-    label->setObjectName(QStringLiteral("searchingLabel"));
-    label->setTone(Tone::Secondary);
-    label->setAlignment(Qt::AlignHCenter);
-    column->addWidget(label);
-    column->addStretch(1);
+    auto* searching = new LoadingState(tr("Searching…"));
+    searching->setObjectName(QStringLiteral("searchingState"));
 
     m_list = new SectionedList;
     m_list->setObjectName(QStringLiteral("junkList"));
@@ -144,7 +132,7 @@ void JunkView::showLoading() {
 }
 
 void JunkView::showSelection() {
-    const JunkSelection& selection = m_model->selection();
+    const CheckSelection<std::string>& selection = m_model->selection();
     m_selectionBar->setSelection(selection.count(), selection.bytes());
 }
 
@@ -168,7 +156,7 @@ void JunkView::trackOpening(const QModelIndex& index, bool open) {
 }
 
 void JunkView::cleanSelection() {
-    requestJunkDeletion(m_state, m_model->selection().selectedItems());
+    requestJunkDeletion(m_state, m_model->checkedItems());
 }
 
 } // namespace dorvale

@@ -1,5 +1,9 @@
 #include "cleanup/LoginItemsModel.hpp"
 
+#include "app/Utf8Text.hpp"
+#include "widgets/RiskBadge.hpp"
+
+#include <QFile>
 #include <QSize>
 
 namespace dorvale {
@@ -20,16 +24,21 @@ void LoginItemsModel::setItems(std::vector<LaunchItem> items) {
     m_scopes = std::move(scopes);
     std::vector<Section> sections;
     for (const ScopeItems& section : m_scopes) {
-        const std::string_view heading = dorvale::title(section.scope);
-        sections.push_back(
-            {QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())),
-             section.items.size()});
+        sections.push_back({utf8Text(dorvale::title(section.scope)), section.items.size()});
     }
     setSections(std::move(sections));
 }
 
 const LaunchItem& LoginItemsModel::item(int section, int entry) const {
     return m_scopes.at(static_cast<std::size_t>(section)).items.at(static_cast<std::size_t>(entry));
+}
+
+const LaunchItem* LoginItemsModel::itemAt(const QModelIndex& index) {
+    const auto* model = qobject_cast<const LoginItemsModel*>(index.model());
+    if (model == nullptr || isHeader(index) || isSubEntry(index) || model->isMoreRow(index)) {
+        return nullptr;
+    }
+    return &model->item(sectionOf(index), entryOf(index));
 }
 
 QModelIndex LoginItemsModel::indexOfPath(const std::string& path) const {
@@ -48,19 +57,54 @@ QString LoginItemsModel::title(const LaunchItem& item) {
     return QString::fromStdString(item.ownerName ? *item.ownerName : item.label);
 }
 
+QStringList LoginItemsModel::badges(const LaunchItem& item) {
+    QStringList badges;
+    if (item.isOrphan) {
+        badges << tr("App removed");
+    }
+    if (item.disabled) {
+        badges << tr("Switched off");
+    }
+    if (item.runAtLoad) {
+        badges << tr("At login");
+    }
+    if (item.keepAlive) {
+        badges << tr("Always running");
+    }
+    return badges;
+}
+
+bool LoginItemsModel::isProtected(const LaunchItem& item) {
+    return item.label.starts_with("com.apple.");
+}
+
+// What the row shows beside its title, for assistive technology: the badges, "Protected"
+// where the row offers no removal, the label and the program.
+QString LoginItemsModel::description(const LaunchItem& item) {
+    QStringList parts = badges(item);
+    if (isProtected(item)) {
+        parts << RiskBadge::riskTitle(Risk::Protected);
+    }
+    parts << QString::fromStdString(item.label);
+    if (item.program) {
+        parts << QFile::decodeName(QByteArray::fromStdString(*item.program));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 QVariant LoginItemsModel::entryData(int section, int entry, int role) const {
     const LaunchItem& shown = item(section, entry);
     switch (role) {
+    case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return title(shown);
     case Qt::AccessibleDescriptionRole:
-        return QString::fromStdString(shown.label);
+        return description(shown);
     case PathRole:
         return QByteArray::fromStdString(shown.path);
     case Qt::SizeHintRole:
         return QSize(0, rowHeight);
     default:
-        // The row laid over the entry draws its texts.
         return {};
     }
 }

@@ -8,9 +8,9 @@
 namespace dorvale {
 
 /// The login items in one section per scope, in scope order; a scope without items has no
-/// section. Entries keep the order of the items they were given. Each entry's row is drawn
-/// by a `LoginItemRow` that the view lays over it, so the model gives only what the list
-/// and assistive technology read: the entry's title and its property list's path.
+/// section. Entries keep the order of the items they were given. A `LoginItemRowDelegate`
+/// paints an entry from its item; the model gives what the list and assistive technology
+/// read: the entry's title, what its row shows beside it, and its property list's path.
 class LoginItemsModel final : public SectionedListModel {
     Q_OBJECT
 
@@ -24,11 +24,20 @@ public:
 
     void setItems(std::vector<LaunchItem> items);
     [[nodiscard]] const LaunchItem& item(int section, int entry) const;
+    /// The item of the entry `index` of a `LoginItemsModel`; null for a section's header.
+    [[nodiscard]] static const LaunchItem* itemAt(const QModelIndex& index);
     /// The entry whose property list is `path`, or an invalid index.
     [[nodiscard]] QModelIndex indexOfPath(const std::string& path) const;
 
     /// What a row is called: the owner application's name, else the label.
     [[nodiscard]] static QString title(const LaunchItem& item);
+    /// The words beside a row's title: "App removed", "Switched off", "At login" and
+    /// "Always running", those that apply, in that order.
+    [[nodiscard]] static QStringList badges(const LaunchItem& item);
+    /// Whether an item belongs to the system and is offered for no removal.
+    [[nodiscard]] static bool isProtected(const LaunchItem& item);
+    /// What a row tells assistive technology beside its title.
+    [[nodiscard]] static QString description(const LaunchItem& item);
 
 protected:
     [[nodiscard]] QVariant entryData(int section, int entry, int role) const override;

@@ -3,21 +3,23 @@
 #include "app/AppState.hpp"
 #include "app/RunInBackground.hpp"
 #include "cleanup/HeldWork.hpp"
-#include "cleanup/LoginItemRow.hpp"
+#include "cleanup/LoginItemRowDelegate.hpp"
 #include "cleanup/LoginItemsModel.hpp"
 #include "cleanup/RefreshButton.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
-#include "widgets/ActivitySpinner.hpp"
+#include "widgets/DeleteKey.hpp"
 #include "widgets/IconButton.hpp"
+#include "widgets/LoadingState.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/RowActions.hpp"
+#include "widgets/RowMenu.hpp"
 #include "widgets/SectionedList.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
 
-#include <QFile>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,38 +28,25 @@
 
 namespace dorvale {
 
-namespace {
-
-QWidget* makeLoadingBody() {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("loadingIndicator"));
-    auto* spinner = new ActivitySpinner(24);
-    spinner->setAccessibleName(LoginItemsView::tr("Reading launch agents…"));
-    auto* title = new QLabel(LoginItemsView::tr("Reading launch agents…"));
-    title->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(body);
-    layout->addStretch(1);
-    layout->addWidget(spinner, 0, Qt::AlignHCenter);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    return body;
-}
-
-} // namespace
-
 LoginItemsView::LoginItemsView(AppState& state, QWidget* parent)
     : AmbientBackground(parent)
     , m_state(state)
     , m_body(new QStackedWidget)
-    , m_loading(makeLoadingBody())
+    , m_loading(new LoadingState(tr("Reading launch agents…")))
     , m_model(new LoginItemsModel(this))
-    , m_list(new SectionedList) {
+    , m_list(new SectionedList)
+    , m_delegate(new LoginItemRowDelegate(m_list)) {
     setObjectName(QStringLiteral("loginItemsPage"));
+    // Before anything asks for the list's accessible interface, which is kept once made.
+    bindRowActions();
     m_list->setObjectName(QStringLiteral("loginItemsList"));
     m_list->setAccessibleName(tr("Login Items"));
     m_list->setAlternatingRowColors(true);
     m_list->setUniformRowHeights(false);
+    m_list->setItemDelegate(m_delegate);
     m_list->setModel(m_model);
+    m_list->keepSectionsOpen();
+    m_loading->setObjectName(QStringLiteral("loadingIndicator"));
     m_body->addWidget(m_list);
     m_body->addWidget(m_loading);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -132,7 +121,7 @@ void LoginItemsView::load() {
             --m_loads;
             m_items = std::move(items);
             m_model->setItems(m_items);
-            placeRows();
+            reselect();
             refresh();
             emit loaded();
         });
@@ -184,28 +173,69 @@ QString LoginItemsView::removedMessage(const LaunchItem& item) {
 void LoginItemsView::refresh() {
     m_refresh->setEnabled(!isLoading());
     m_body->setCurrentWidget(isLoading() && m_items.empty() ? m_loading : m_list);
-    for (const LoginItemRow* row : m_list->findChildren<LoginItemRow*>()) {
-        if (QPushButton* button = row->removeButton()) {
-            button->setEnabled(!m_removing);
+    m_delegate->setRemoving(m_removing);
+    m_list->viewport()->update();
+}
+
+// Each row's buttons, also as the row's actions for assistive technology, in its menu, and
+// by Delete.
+void LoginItemsView::bindRowActions() {
+    connect(m_delegate, &LoginItemRowDelegate::revealClicked, this,
+            [this](const QModelIndex& index) { runRowAction(index, revealTitle()); });
+    connect(m_delegate, &LoginItemRowDelegate::removeClicked, this,
+            [this](const QModelIndex& index) { runRowAction(index, removeTitle()); });
+    offerRowActions(
+        *m_list, [this](const QModelIndex& index) { return rowActions(index); },
+        [this](const QModelIndex& index, const QString& name) { runRowAction(index, name); });
+    attachIndexMenu(*m_list, [this](QMenu& menu, const QModelIndex& index) {
+        for (const QString& name : rowActions(index)) {
+            QAction* action = menu.addAction(name);
+            action->setObjectName(name == revealTitle() ? QStringLiteral("revealAction")
+                                                        : QStringLiteral("removeAction"));
+            connect(
+                action, &QAction::triggered, &menu,
+                [this, index = QPersistentModelIndex(index), name] { runRowAction(index, name); });
         }
+    });
+    onDeleteKey(*m_list, [this] { runRowAction(m_list->currentIndex(), removeTitle()); });
+}
+
+QString LoginItemsView::revealTitle() {
+    return tr("Show in Finder");
+}
+
+QString LoginItemsView::removeTitle() {
+    return tr("Remove");
+}
+
+// Show for every item; Remove for one the system does not protect, while no removal runs.
+QStringList LoginItemsView::rowActions(const QModelIndex& index) const {
+    const LaunchItem* item = LoginItemsModel::itemAt(index);
+    if (item == nullptr) {
+        return {};
+    }
+    QStringList names{revealTitle()};
+    if (!LoginItemsModel::isProtected(*item) && !m_removing) {
+        names << removeTitle();
+    }
+    return names;
+}
+
+void LoginItemsView::runRowAction(const QModelIndex& index, const QString& name) {
+    if (!rowActions(index).contains(name)) {
+        return;
+    }
+    // A copy: the removal reloads the list the item lives in.
+    const LaunchItem item = *LoginItemsModel::itemAt(index);
+    if (name == revealTitle()) {
+        m_state.services().workspace.reveal({item.path});
+    } else {
+        remove(item);
     }
 }
 
-// Lays a row over each entry, then selects the entry of the path selected before.
-void LoginItemsView::placeRows() {
-    m_list->expandSections();
-    const int sections = m_model->rowCount();
-    for (int section = 0; section < sections; ++section) {
-        const int entries = m_model->rowCount(m_model->sectionIndex(section));
-        for (int entry = 0; entry < entries; ++entry) {
-            const LaunchItem& item = m_model->item(section, entry);
-            auto* row = new LoginItemRow(item);
-            connect(row, &LoginItemRow::revealClicked, this,
-                    [this, path = item.path] { m_state.services().workspace.reveal({path}); });
-            connect(row, &LoginItemRow::removeClicked, this, [this, item] { remove(item); });
-            m_list->setIndexWidget(m_model->entryIndex(section, entry), row);
-        }
-    }
+// Selects the entry of the path selected before the list was read again.
+void LoginItemsView::reselect() {
     if (m_selection) {
         const QModelIndex selected = m_model->indexOfPath(*m_selection);
         if (selected.isValid()) {

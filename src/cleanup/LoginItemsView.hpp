@@ -10,21 +10,22 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QPushButton;
+class QModelIndex;
 class QStackedWidget;
 
 namespace dorvale {
 
 class AppState;
 class IconButton;
+class LoginItemRowDelegate;
 class LoginItemsModel;
 class SectionedList;
 class WrappingLabel;
 
 /// The Login Items page: the launch agents and daemons of the three launch folders, in a
 /// section per scope, each with its owner application, how it starts, a reveal button and a
-/// Remove button. The list is the page's own: read from disk when the page first shows with
+/// Remove button, which are also the row's actions for assistive technology, its menu, and
+/// (Remove) Delete. The list is the page's own: read from disk when the page first shows with
 /// nothing listed, by Refresh, and after every removal, whatever its outcome.
 ///
 /// Reading and removing run on workers with the page as context, so a result that comes
@@ -50,6 +51,12 @@ public:
     [[nodiscard]] const std::optional<QString>& message() const { return m_message; }
     [[nodiscard]] SectionedList* list() const { return m_list; }
 
+    /// The actions the row at `index` offers, by name: "Show in Finder", and "Remove" for an
+    /// item the system does not protect while no removal runs.
+    [[nodiscard]] QStringList rowActions(const QModelIndex& index) const;
+    /// Runs the action `name` of the row at `index`, when the row offers it.
+    void runRowAction(const QModelIndex& index, const QString& name);
+
     /// Called on the worker before each load and removal; tests hold the work there.
     void setBeforeWork(std::function<void()> hold) { m_beforeWork = std::move(hold); }
 
@@ -65,8 +72,11 @@ protected:
 private:
     [[nodiscard]] QWidget* makeHeader();
     [[nodiscard]] static QString removedMessage(const LaunchItem& item);
+    [[nodiscard]] static QString revealTitle();
+    [[nodiscard]] static QString removeTitle();
+    void bindRowActions();
     void refresh();
-    void placeRows();
+    void reselect();
     void showMessage();
     void selectionChanged();
 
@@ -85,6 +95,7 @@ private:
     QWidget* m_loading = nullptr;
     LoginItemsModel* m_model = nullptr;
     SectionedList* m_list = nullptr;
+    LoginItemRowDelegate* m_delegate = nullptr;
 };
 
 } // namespace dorvale

@@ -45,6 +45,7 @@ public:
                          [this] { m_selection->clear(); });
         QObject::connect(&bar, &SelectionBar::actionRequested, this,
                          [this, action = std::move(action)] { action(selectedRows()); });
+        bar.takeDeleteKeyOf(table);
         QObject::connect(
             &table, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { reveal({m_model.keyAt(index.row())}); });

@@ -13,7 +13,6 @@
 #include "cleanup/LoginItemsView.hpp"
 #include "cleanup/SmartCleanView.hpp"
 #include "cleanup/SystemDataView.hpp"
-#include "shell/SectionPlaceholder.hpp"
 
 namespace dorvale {
 
@@ -48,7 +47,8 @@ QWidget* makeSectionPage(AppSection section, AppState& state) {
     case AppSection::History:
         return new HistoryView(state);
     }
-    return new SectionPlaceholder(state, section);
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 } // namespace dorvale

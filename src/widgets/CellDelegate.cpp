@@ -1,6 +1,7 @@
 #include "widgets/CellDelegate.hpp"
 
 #include "model/Risk.hpp"
+#include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
 #include "widgets/ListRoles.hpp"
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dorvale {
 
@@ -78,9 +80,10 @@ void RiskDelegate::paintContent(QPainter& painter, const QStyleOptionViewItem& o
     }
 }
 
-NameDelegate::NameDelegate(QObject* parent, int iconSize)
+NameDelegate::NameDelegate(QObject* parent, int iconSize, Lines lines)
     : CellDelegate(parent)
-    , m_iconSize(iconSize) {}
+    , m_iconSize(iconSize)
+    , m_lines(lines) {}
 
 int NameDelegate::rowHeight(const QFont& font, int iconSize) {
     const int text = QFontMetrics(font).height() + lineGap + QFontMetrics(detailFont()).height();
@@ -89,18 +92,26 @@ int NameDelegate::rowHeight(const QFont& font, int iconSize) {
 
 QSize NameDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = CellDelegate::sizeHint(option, index);
-    size.setHeight(rowHeight(option.font, m_iconSize));
+    size.setHeight(m_lines == Lines::Two
+                       ? rowHeight(option.font, m_iconSize)
+                       : std::max(QFontMetrics(option.font).height(), m_iconSize) +
+                             Theme::Space::small);
     return size;
 }
 
 void NameDelegate::paintContent(QPainter& painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
+    paintName(painter, option, index, m_iconSize, m_lines);
+}
+
+void NameDelegate::paintName(QPainter& painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index, int iconSize, Lines lines) {
     const QRect& rect = option.rect;
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     int textLeft = rect.left();
     if (!icon.isNull()) {
-        const QRect iconRect(rect.left(), rect.top() + (rect.height() - m_iconSize) / 2,
-                             m_iconSize, m_iconSize);
+        const QRect iconRect(rect.left(), rect.top() + (rect.height() - iconSize) / 2, iconSize,
+                             iconSize);
         icon.paint(&painter, iconRect);
         textLeft = iconRect.right() + 1 + Theme::Space::small;
     }
@@ -110,12 +121,14 @@ void NameDelegate::paintContent(QPainter& painter, const QStyleOptionViewItem& o
     const QFont detail = detailFont();
     const QFontMetrics nameMetrics(font);
     const QFontMetrics detailMetrics(detail);
-    const int top =
-        rect.top() + (rect.height() - nameMetrics.height() - lineGap - detailMetrics.height()) / 2;
+    const bool twoLines = lines == Lines::Two;
+    const int textHeight = nameMetrics.height() + (twoLines ? lineGap + detailMetrics.height() : 0);
+    const int top = rect.top() + (rect.height() - textHeight) / 2;
     const QVariant mark = index.data(MarkColorRole);
-    // The dot follows the name, or ends the line when the name is cut.
-    const int nameWidth =
-        mark.isValid() ? std::max(0, width - markSide - Theme::Space::snug) : width;
+    const QString symbol = index.data(MarkSymbolRole).toString();
+    const int side = symbol.isEmpty() ? markSide : nameMetrics.ascent();
+    // The mark follows the name, or ends the line when the name is cut.
+    const int nameWidth = mark.isValid() ? std::max(0, width - side - Theme::Space::snug) : width;
     const QString name = nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, nameWidth);
     painter.save();
     painter.setFont(font);
@@ -123,19 +136,28 @@ void NameDelegate::paintContent(QPainter& painter, const QStyleOptionViewItem& o
     painter.drawText(QRect(textLeft, top, nameWidth, nameMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, name);
     if (mark.isValid()) {
+        const QColor color = Theme::cellColor(option, mark.value<QColor>());
         const int left = textLeft + Typography::textWidth(font, name) + Theme::Space::snug;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::cellColor(option, mark.value<QColor>()));
-        painter.drawEllipse(
-            QRectF(left, top + (nameMetrics.height() - markSide) / 2.0, markSide, markSide));
+        const qreal markTop = top + (nameMetrics.height() - side) / 2.0;
+        if (symbol.isEmpty()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawEllipse(QRectF(left, markTop, side, side));
+        } else {
+            painter.drawPixmap(
+                QPointF(left, std::round(markTop)),
+                Symbols::pixmap(symbol, side, color, painter.device()->devicePixelRatioF()));
+        }
     }
-    painter.setFont(detail);
-    painter.setPen(Theme::foreground(option, Tone::Secondary));
-    painter.drawText(
-        QRect(textLeft, top + nameMetrics.height() + lineGap, width, detailMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        detailMetrics.elidedText(index.data(DetailRole).toString(), Qt::ElideMiddle, width));
+    if (twoLines) {
+        painter.setFont(detail);
+        painter.setPen(Theme::foreground(option, Tone::Secondary));
+        painter.drawText(
+            QRect(textLeft, top + nameMetrics.height() + lineGap, width, detailMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            detailMetrics.elidedText(index.data(DetailRole).toString(), Qt::ElideMiddle, width));
+    }
     painter.restore();
 }
 

@@ -53,21 +53,28 @@ private:
     bool m_compact;
 };
 
-/// The row's icon (`Qt::DecorationRole`) beside two lines: the name (`Qt::DisplayRole`, in
-/// the font of `Qt::FontRole` when the model gives one), elided at its end and followed by a
-/// dot in `MarkColorRole` when the model gives one, and below it in small secondary type the
-/// detail (`DetailRole`), elided in its middle so both ends of a path stay. Without an icon
-/// the text takes its room.
+/// The row's icon (`Qt::DecorationRole`) beside the name (`Qt::DisplayRole`, in the font of
+/// `Qt::FontRole` when the model gives one), elided at its end and followed by a mark when the
+/// model gives one: a dot, or the symbol of `MarkSymbolRole`, in `MarkColorRole`. In two lines
+/// the detail (`DetailRole`) follows below in small secondary type, elided in its middle so
+/// both ends of a path stay. Without an icon the text takes its room.
 class NameDelegate : public CellDelegate {
     Q_OBJECT
 
 public:
+    enum class Lines { One, Two };
+
     static constexpr int defaultIconSize = 24;
 
-    explicit NameDelegate(QObject* parent = nullptr, int iconSize = defaultIconSize);
+    explicit NameDelegate(QObject* parent = nullptr, int iconSize = defaultIconSize,
+                          Lines lines = Lines::Two);
 
     /// Two lines of text beside an icon of `iconSize`: a view gives its rows this height.
     [[nodiscard]] static int rowHeight(const QFont& font, int iconSize = defaultIconSize);
+    /// Paints the name of `index` in `option.rect`, for rows that show a name among other
+    /// things.
+    static void paintName(QPainter& painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index, int iconSize, Lines lines);
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const override;
 
@@ -77,6 +84,7 @@ protected:
 
 private:
     int m_iconSize;
+    Lines m_lines;
 };
 
 /// The text in the secondary colour (or in the colour of `Qt::ForegroundRole` when the model

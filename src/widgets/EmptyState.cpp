@@ -36,10 +36,6 @@ EmptyState::EmptyState(const QString& symbol, const QString& message, QWidget* p
     fitIconToFont();
 }
 
-void EmptyState::setMessage(const QString& message) {
-    m_message->setText(message);
-}
-
 QString EmptyState::message() const {
     return m_message->text();
 }

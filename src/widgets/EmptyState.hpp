@@ -16,7 +16,6 @@ class EmptyState : public QWidget {
 public:
     EmptyState(const QString& symbol, const QString& message, QWidget* parent = nullptr);
 
-    void setMessage(const QString& message);
     [[nodiscard]] QString message() const;
 
 protected:

@@ -16,9 +16,11 @@ enum ListRole : int {
     RiskRole,
     /// The second line of a name cell, usually the shown path.
     DetailRole,
-    /// The colour of a small dot after the name of a name cell (`QColor`): a state such as
-    /// running; no dot when absent.
+    /// The colour of a mark after the name of a name cell (`QColor`): a state such as
+    /// running or unreadable; no mark when absent.
     MarkColorRole,
+    /// The symbol a name cell's mark shows (`QString`, a symbol name); a small dot when absent.
+    MarkSymbolRole,
 };
 
 } // namespace dorvale

@@ -36,11 +36,6 @@ ListTable::ListTable(SortedRowsModel& model, std::vector<Width> widths, int stre
     model.bindHeader(*header);
 }
 
-void ListTable::setColumnWidth(int column, Width width) {
-    m_widths.at(static_cast<std::size_t>(column)) = width;
-    fitColumns();
-}
-
 void ListTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();

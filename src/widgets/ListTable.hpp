@@ -29,9 +29,6 @@ public:
     ListTable(SortedRowsModel& model, std::vector<Width> widths, int stretch, int rowHeight,
               QWidget* parent = nullptr);
 
-    /// Sets one column's widths, for a column whose content needs more in this font.
-    void setColumnWidth(int column, Width width);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -39,10 +39,6 @@ QString PageHeader::title() const {
     return m_title->text();
 }
 
-void PageHeader::setSubtitle(const QString& subtitle) {
-    m_subtitle->setText(subtitle);
-}
-
 QString PageHeader::subtitle() const {
     return m_subtitle->text();
 }

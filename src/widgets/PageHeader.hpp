@@ -19,7 +19,6 @@ public:
 
     void setTitle(const QString& title);
     [[nodiscard]] QString title() const;
-    void setSubtitle(const QString& subtitle);
     [[nodiscard]] QString subtitle() const;
     /// Adds a control at the right, after those already there.
     void addTrailingWidget(QWidget* widget);

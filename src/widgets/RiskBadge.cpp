@@ -1,5 +1,6 @@
 #include "widgets/RiskBadge.hpp"
 
+#include "app/Utf8Text.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
@@ -35,20 +36,12 @@ RiskBadge::RiskBadge(Risk risk, BadgeForm form, QWidget* parent)
     describe();
 }
 
-void RiskBadge::setRisk(Risk risk) {
-    m_risk = risk;
-    describe();
-    updateGeometry();
-    update();
-}
-
 QString RiskBadge::text() const {
     return isCompact() ? QString() : riskTitle(m_risk);
 }
 
 QString RiskBadge::riskTitle(Risk risk) {
-    const std::string_view text = title(risk);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8Text(title(risk));
 }
 
 QString RiskBadge::symbolName(Risk risk) {

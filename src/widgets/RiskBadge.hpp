@@ -32,7 +32,6 @@ class RiskBadge : public QWidget {
 public:
     explicit RiskBadge(Risk risk, BadgeForm form = BadgeForm::Full, QWidget* parent = nullptr);
 
-    void setRisk(Risk risk);
     [[nodiscard]] Risk risk() const { return m_risk; }
     [[nodiscard]] BadgeForm form() const { return m_form; }
     [[nodiscard]] bool isCompact() const { return m_form == BadgeForm::Compact; }

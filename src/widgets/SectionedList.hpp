@@ -1,19 +1,19 @@
 #pragma once
 
+#include "widgets/SectionedRowDelegate.hpp"
+
 #include <QTreeView>
 
 namespace dorvale {
 
 /// The view of a `SectionedListModel` as a source list: no column header and no branch
-/// marks; headers in small secondary type at the foot of their room; entries with their
-/// symbol (`Qt::DecorationRole`) and their title, elided, on a rounded highlight when
-/// selected or under the pointer. Expanding a section makes its entries, and expanding an
-/// entry its sub-entries.
+/// marks, rows painted by a `SectionedRowDelegate` (or a delegate made from it). Expanding a
+/// section makes its entries, and expanding an entry its sub-entries.
 class SectionedList : public QTreeView {
     Q_OBJECT
 
 public:
-    static constexpr int iconSize = 16;
+    static constexpr int iconSize = SectionedRowDelegate::iconSize;
 
     explicit SectionedList(QWidget* parent = nullptr);
 

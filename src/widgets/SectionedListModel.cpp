@@ -23,8 +23,12 @@ quintptr subEntryId(int section, int entry) {
 
 } // namespace
 
-void SectionedListModel::setSections(std::vector<Section> sections) {
+void SectionedListModel::setSections(std::vector<Section> sections,
+                                     const std::function<void()>& change) {
     beginResetModel();
+    if (change) {
+        change();
+    }
     m_sections = std::move(sections);
     m_made.assign(m_sections.size(), m_sectionsOpen);
     m_subMade.clear();

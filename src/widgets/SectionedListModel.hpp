@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,8 +34,9 @@ public:
 
     using QAbstractItemModel::QAbstractItemModel;
 
-    /// Replaces every section in one reset; none is expanded.
-    void setSections(std::vector<Section> sections);
+    /// Replaces every section in one reset; none is expanded. `change`, when given, changes
+    /// the subclass's own rows inside the reset, before the sections.
+    void setSections(std::vector<Section> sections, const std::function<void()>& change = {});
     [[nodiscard]] const std::vector<Section>& sections() const { return m_sections; }
     /// Adds the rows of `section`'s entries, unless they are there already.
     void makeEntries(int section);

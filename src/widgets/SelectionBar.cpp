@@ -3,6 +3,7 @@
 #include "app/ByteText.hpp"
 #include "app/CountText.hpp"
 #include "style/Theme.hpp"
+#include "widgets/DeleteKey.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/LinkButton.hpp"
@@ -74,16 +75,19 @@ void SelectionBar::showForCount() {
     }
 }
 
+void SelectionBar::takeDeleteKeyOf(QAbstractItemView& view) {
+    onDeleteKey(view, [this] {
+        if (m_count >= 1 && m_action->isEnabled()) {
+            emit actionRequested();
+        }
+    });
+}
+
 bool SelectionBar::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         showForCount();
     }
     return QWidget::event(event);
-}
-
-void SelectionBar::setActionTitle(const QString& title) {
-    m_action->setText(title);
-    m_action->setToolTip(title);
 }
 
 void SelectionBar::paintEvent(QPaintEvent*) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QAbstractItemView;
+
 namespace dorvale {
 
 class DestructiveButton;
@@ -23,9 +25,12 @@ public:
     /// Shows `count` items of `size` bytes; hides the bar when `count` is below 1. A negative
     /// size shows as zero bytes.
     void setSelection(std::int64_t count, std::int64_t size);
-    void setActionTitle(const QString& title);
 
     [[nodiscard]] std::int64_t count() const { return m_count; }
+
+    /// Delete in `view`, the list whose selection the bar shows, runs the bar's action while
+    /// its button is shown and enabled.
+    void takeDeleteKeyOf(QAbstractItemView& view);
 
 signals:
     /// "Deselect" was clicked: the page clears its selection.

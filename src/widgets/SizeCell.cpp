@@ -3,10 +3,9 @@
 #include "app/ByteText.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
-#include "widgets/AccessibleRole.hpp"
-#include "widgets/CellOption.hpp"
 
 #include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <cmath>
@@ -20,43 +19,15 @@ constexpr qreal spacing = Theme::Space::small;
 constexpr qreal barHeight = 5;
 constexpr qreal minimumFillWidth = 2;
 constexpr qreal trackOpacity = 0.07;
-constexpr int preferredBarWidth = 80;
-
-qreal textWidth(const QFont& font, const QString& text) {
-    return std::max<qreal>(minimumTextWidth, Typography::textWidth(font, text));
-}
 
 } // namespace
 
-SizeCell::SizeCell(std::int64_t size, double fraction, const QColor& color, QWidget* parent)
-    : QWidget(parent)
-    , m_size(size)
-    , m_fraction(fraction)
-    , m_color(color) {
-    setAccessibleRole(*this, QAccessible::StaticText);
-    setFont(Typography::monospacedDigits(font()));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    describe();
-}
-
-void SizeCell::setValues(std::int64_t size, double fraction, const QColor& color) {
-    m_size = size;
-    m_fraction = fraction;
-    m_color = color;
-    describe();
-    update();
-}
-
-QString SizeCell::sizeText() const {
-    return byteText(m_size);
-}
-
-SizeCell::Geometry SizeCell::geometryFor(const QRectF& rect) const {
-    return layout(rect, textWidth(font(), sizeText()), m_fraction);
-}
-
 double SizeCell::barFraction(double fraction) {
     return std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+}
+
+qreal SizeCell::textWidth(const QFont& font, std::int64_t size) {
+    return std::max<qreal>(minimumTextWidth, Typography::textWidth(font, byteText(size)));
 }
 
 SizeCell::Geometry SizeCell::layout(const QRectF& rect, qreal textWidth, double fraction) {
@@ -74,14 +45,13 @@ SizeCell::Geometry SizeCell::layout(const QRectF& rect, qreal textWidth, double 
 void SizeCell::paint(QPainter& painter, const QStyleOptionViewItem& option, std::int64_t size,
                      double fraction, const QColor& color) {
     const QFont font = Typography::monospacedDigits(option.font);
-    const QString text = byteText(size);
-    const Geometry geometry = layout(QRectF(option.rect), textWidth(font, text), fraction);
+    const Geometry geometry = layout(QRectF(option.rect), textWidth(font, size), fraction);
     const QColor foreground = Theme::foreground(option, Tone::Primary);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
     painter.setPen(foreground);
-    painter.drawText(geometry.text, Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.drawText(geometry.text, Qt::AlignRight | Qt::AlignVCenter, byteText(size));
     const qreal radius = barHeight / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withOpacity(foreground, trackOpacity));
@@ -89,25 +59,6 @@ void SizeCell::paint(QPainter& painter, const QStyleOptionViewItem& option, std:
     painter.setBrush(Theme::gradient(color, geometry.fill));
     painter.drawRoundedRect(geometry.fill, radius, radius);
     painter.restore();
-}
-
-QSize SizeCell::sizeHint() const {
-    const int text = qCeil(textWidth(font(), sizeText()));
-    return {text + qRound(spacing) + preferredBarWidth, fontMetrics().height()};
-}
-
-QSize SizeCell::minimumSizeHint() const {
-    const int text = qCeil(textWidth(font(), sizeText()));
-    return {text + qRound(spacing + minimumFillWidth), fontMetrics().height()};
-}
-
-void SizeCell::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paint(painter, cellOptionFor(*this), m_size, m_fraction, m_color);
-}
-
-void SizeCell::describe() {
-    setAccessibleName(sizeText());
 }
 
 } // namespace dorvale

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -106,8 +107,11 @@ std::vector<std::uint32_t> SortedRowsModel::orderBy(int column, Qt::SortOrder or
 }
 
 void SortedRowsModel::bindHeader(QHeaderView& header) {
-    header.setSortIndicatorShown(true);
-    header.setSectionsClickable(true);
+    // A list in a fixed order has no header to click.
+    const bool sortable =
+        std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return c.sortable; });
+    header.setSortIndicatorShown(sortable);
+    header.setSectionsClickable(sortable);
     if (m_sortColumn >= 0) {
         header.setSortIndicator(m_sortColumn, m_sortOrder);
     } else {

@@ -52,7 +52,8 @@ public:
 
     /// Sorts the model when the user picks a column of `header` (which belongs to a view
     /// over it), shows its current order there, and puts the indicator back when the user
-    /// picks an unsortable column.
+    /// picks an unsortable column. A model that sorts by no column leaves its header
+    /// unclickable.
     void bindHeader(QHeaderView& header);
 
 signals:

@@ -43,11 +43,6 @@ QString SymbolLabel::title() const {
     return m_label->text();
 }
 
-void SymbolLabel::setLabelStyle(LabelStyle style) {
-    m_style = style;
-    updateForStyle();
-}
-
 void SymbolLabel::setIconColor(const QColor& color) {
     m_icon->setColor(color);
 }

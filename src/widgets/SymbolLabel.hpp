@@ -27,7 +27,6 @@ public:
 
     void setTitle(const QString& title);
     [[nodiscard]] QString title() const;
-    void setLabelStyle(LabelStyle style);
     [[nodiscard]] LabelStyle labelStyle() const { return m_style; }
     /// Paints the symbol in `color` (an invalid colour: in the text's colour).
     void setIconColor(const QColor& color);

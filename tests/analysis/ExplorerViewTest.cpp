@@ -4,12 +4,13 @@
 #include "analysis/ExplorerModel.hpp"
 #include "app/ByteText.hpp"
 #include "app/SettingsKeys.hpp"
+#include "support/qt/Accessibility.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/SegmentedBar.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -110,6 +111,7 @@ private slots:
             QCOMPARE(e.text("folderTitle"), title);
             e.view->changeFolder(f.state->scan()->root->children()[0]);
             QCOMPARE(e.text("folderTitle"), "Inner");
+            QVERIFY(test::accessibleNamed(*e.view, QStringLiteral("Folder contents")) != nullptr);
         }
     }
 
@@ -245,8 +247,7 @@ private slots:
         builder.file(builder.root(), "c", 1000, {.modified = 300'000});
         f.publish(builder);
         Explorer e(f);
-        QAbstractItemModelTester tester(e.model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*e.model);
         const auto names = [&e] {
             QStringList shown;
             for (int row = 0; row < e.model->rowCount(); ++row) {

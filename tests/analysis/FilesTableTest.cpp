@@ -2,12 +2,12 @@
 
 #include "analysis/AnalysisFixture.hpp"
 #include "analysis/FilesModel.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ListRoles.hpp"
 #include "widgets/ListTable.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QTableView>
 #include <QtTest>
 
@@ -110,8 +110,7 @@ private slots:
         const Files files(f);
         Table t(f);
         t.table->setNodes(files.scan, files.all);
-        QAbstractItemModelTester tester(t.model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*t.model);
         QCOMPARE(t.order(),
                  (std::vector{files.report, files.archive, files.makefile, files.dotted}));
         t.model->sort(FilesModel::Kind, Qt::AscendingOrder);

@@ -4,6 +4,7 @@
 #include "analysis/FilesModel.hpp"
 #include "analysis/FilesTable.hpp"
 #include "common/ScanPage.hpp"
+#include "support/qt/Accessibility.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 
@@ -71,6 +72,7 @@ private slots:
         const Scan scan(f);
         QVERIFY(s.view());
         QCOMPARE(s.listed(), (std::vector{scan.exactMiB, scan.below, scan.inside, scan.big}));
+        QVERIFY(test::accessibleNamed(*s.page, QStringLiteral("Large and old files")) != nullptr);
         QCOMPARE(s.page->findChild<QComboBox*>(QStringLiteral("sizeMenu"))->currentText(),
                  "Any size");
         f.state->setLargeFilter({.minSize = 1'048'576, .modifiedOlderThanDays = 30});

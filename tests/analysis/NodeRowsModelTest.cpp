@@ -2,11 +2,11 @@
 #include "analysis/ExplorerModel.hpp"
 #include "app/RunInBackground.hpp"
 #include "support/app/Gate.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ListRoles.hpp"
 #include "widgets/NameRanks.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -77,8 +77,7 @@ private slots:
             builder.file(builder.root(), "c", 2000, {.modified = 100'000});
             const auto scan = f.publish(builder);
             ExplorerModel model(f.state->services().safety);
-            QAbstractItemModelTester tester(&model,
-                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+            test::ModelChecks tester(model);
             if (ranked) {
                 model.setNameRanks(std::make_shared<const NameRanks>(
                     NameRanks::ofNames(NameRanks::namesOf(*scan))));
@@ -115,8 +114,7 @@ private slots:
         FileNode* notes = builder.file(builder.root(), "notes.txt", 1000);
         const auto scan = f.publish(builder);
         ExplorerModel model(f.state->services().safety);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setFolder(scan, scan->root);
 
@@ -154,8 +152,7 @@ private slots:
             addApplication(f, builder, other, "Other/", "Open.app", "com.example.Open");
         const auto scan = f.publish(builder);
         ExplorerModel model(f.state->services().safety);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setFolder(scan, scan->root);
         model.setFolder(scan, other);

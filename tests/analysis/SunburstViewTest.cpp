@@ -1,5 +1,6 @@
 #include "analysis/SunburstView.hpp"
 
+#include "app/Utf8Text.hpp"
 #include "support/TreeBuilder.hpp"
 #include "support/qt/QtTests.hpp"
 
@@ -28,13 +29,18 @@ QPointF middleOf(const SunburstView::Arc& arc, const SunburstView::Geometry& g) 
     return g.center + QPointF(radius * std::sin(angle), -radius * std::cos(angle));
 }
 
+// The arc of the node named `name`. Without one the running test fails, and goes on with an
+// empty arc.
 const SunburstView::Arc& arcOf(const std::vector<SunburstView::Arc>& arcs, std::string_view name) {
     for (const auto& arc : arcs) {
         if (arc.node->name() == name) {
             return arc;
         }
     }
-    qFatal("no arc");
+    QTest::qFail(qPrintable(QStringLiteral("No arc for %1").arg(utf8Text(name))), __FILE__,
+                 __LINE__);
+    static const SunburstView::Arc none;
+    return none;
 }
 
 } // namespace

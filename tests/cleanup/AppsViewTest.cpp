@@ -5,6 +5,8 @@
 #include "cleanup/CleanupPagesFixture.hpp"
 #include "cleanup/RunningApps.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/Accessibility.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -13,7 +15,7 @@
 #include "widgets/ListRoles.hpp"
 #include "widgets/LoadingState.hpp"
 
-#include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -135,8 +137,7 @@ private slots:
                       app("Large", 100'000'000, {300'000'000}), app("Middle", 50'000'000)});
         AppsView* view = f.show<AppsView>();
         QTRY_COMPARE(view->model().rowCount(), 3);
-        QAbstractItemModelTester tester(table(view)->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*table(view)->model());
         QCOMPARE(column(view->model(), AppsModel::Name), (QStringList{"Large", "Middle", "Small"}));
         QCOMPARE(find<ElidedLabel>(view, "summary")->text(), QStringLiteral("3 apps · 451 MB"));
         table(view)->horizontalHeader()->setSortIndicator(AppsModel::Name, Qt::AscendingOrder);
@@ -222,6 +223,26 @@ private slots:
         find<QCheckBox>(view, "hideAppleBox")->click();
         view->populateRowMenu(onHidden, {"/Applications/Safari.app"});
         QVERIFY(onHidden.isEmpty());
+    }
+
+    // Delete in the list asks to uninstall the selected application, as its inspector's
+    // button does; an Apple application is not offered.
+    void deleteInTheListUninstallsTheSelected() {
+        CleanupPagesFixture f;
+        f.answerApps({apple("Safari", 900'000'000), app("Busy", 5'000'000)});
+        AppsView* view = f.show<AppsView>();
+        find<QCheckBox>(view, "hideAppleBox")->click();
+        QTRY_COMPARE(view->model().rowCount(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        QTableView* rows = table(view);
+        rows->setFocus();
+        rows->selectRow(view->model().rowOf("/Applications/Safari.app"));
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QVERIFY(!f.state().plan().has_value());
+        rows->selectRow(view->model().rowOf("/Applications/Busy.app"));
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QTRY_VERIFY(f.state().plan() && !f.state().plan()->loading);
+        QCOMPARE(f.state().plan()->title, QStringLiteral("Uninstall Busy"));
     }
 
     // The selection is the page's: a filter that hides the selected row keeps its inspector,
@@ -325,6 +346,13 @@ private slots:
         view->running().refresh();
         QTRY_COMPARE(column(model, AppsModel::Name, Qt::ToolTipRole),
                      (QStringList{"Running", QString()}));
+        // Assistive technology reads the caption and the running mark with the name.
+        const auto description = [view](const char* name) {
+            return test::accessibleNamed(*table(view), QString::fromLatin1(name))
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(description("Editor"), QStringLiteral("v2.4 · Flatpak · Running"));
+        QCOMPARE(description("Tool"), QStringLiteral("AppImage"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/app/ChosenJunk.hpp"
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/ModelChecks.hpp"
 
 #include <QtTest>
 
@@ -90,15 +91,22 @@ public:
         return m_chosen->leftoverSearches;
     }
 
-    /// Makes the state and shows a new `Page` of it in a window of `size`.
+    /// Makes the state and shows a new `Page` of it in a window of `size`, its model under the
+    /// model checks.
     template <typename Page>
     Page* show(QSize size = {1000, 640}) {
         AppState& made = shell.makeState();
-        return shell.show(new Page(made), size);
+        Page* page = shell.show(new Page(made), size);
+        if constexpr (requires { page->model().rowCount(); }) {
+            checks.push_back(std::make_unique<ModelChecks>(page->model()));
+        }
+        return page;
     }
 
     ShellFixture shell;
     ChosenJunk junk;
+    /// Checked and gone before the pages.
+    std::vector<std::unique_ptr<ModelChecks>> checks;
 
 private:
     struct Chosen {

@@ -3,11 +3,11 @@
 #include "cleanup/CleanupPagesFixture.hpp"
 #include "cleanup/DevItemsModel.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ListRoles.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -82,8 +82,7 @@ private slots:
         auto* note = find<QWidget>(view, "scanNote");
         QVERIFY(note->isVisible());
         QTRY_COMPARE(view->model().rowCount(), 2);
-        QAbstractItemModelTester tester(find<QTableView>(view, "developerTable")->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*find<QTableView>(view, "developerTable")->model());
         QCOMPARE(titles(view->model()), (QStringList{"npm cache · item-0", "npm cache · item-1"}));
 
         test::AppStateAccess(f.state()).setScan(projects(f), ScanTarget::home());

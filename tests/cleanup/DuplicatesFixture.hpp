@@ -5,6 +5,7 @@
 #include "support/app/AppStateAccess.hpp"
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/ModelChecks.hpp"
 
 #include <memory>
 #include <mutex>
@@ -49,9 +50,12 @@ struct HeldSearch {
 struct DuplicatesFixture {
     DuplicatesFixture() { shell.services.findDuplicates = search.seam(); }
 
+    /// Shows the page, its model under the model checks.
     DuplicatesView* show(QSize size = {900, 640}) {
         AppState& made = shell.makeState();
-        return shell.show(new DuplicatesView(made), size);
+        DuplicatesView* view = shell.show(new DuplicatesView(made), size);
+        checks = std::make_unique<ModelChecks>(view->model());
+        return view;
     }
     AppState& state() { return *shell.state; }
 
@@ -90,6 +94,7 @@ struct DuplicatesFixture {
     ShellFixture shell;
     HeldSearch search;
     std::shared_ptr<ScanResult> scan;
+    std::unique_ptr<ModelChecks> checks;
 };
 
 } // namespace dorvale::test

@@ -4,13 +4,13 @@
 #include "cleanup/DuplicatesFixture.hpp"
 #include "cleanup/DuplicatesModel.hpp"
 #include "support/FileChecks.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/SectionedList.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,7 +136,8 @@ private slots:
     }
 
     // Select All Copies ticks all but the first of each group, whatever was ticked; the bar
-    // counts the ticked files and their sizes on disk; Space on a row ticks it.
+    // counts the ticked files and their sizes on disk; a click on a box or Space on a row
+    // ticks it.
     void selectAllCopiesReplacesTheTicks() {
         DuplicatesFixture f;
         DuplicatesView* view = f.show();
@@ -146,29 +147,32 @@ private slots:
         QCOMPARE(selectionBar(view)->count(), 1);
 
         QTest::mouseClick(find<QPushButton>(view, "selectAllCopiesButton"), Qt::LeftButton);
-        QCOMPARE(model.selected(),
+        QCOMPARE(model.selection().keys(),
                  (Files{groups[0].files[1], groups[1].files[1], groups[1].files[2]}));
         QCOMPARE(model.entryIndex(1, 2).data(Qt::CheckStateRole).value<Qt::CheckState>(),
                  Qt::Checked);
         QCOMPARE(selectionBar(view)->count(), 3);
 
         auto* list = find<SectionedList>(view, "duplicatesList");
-        const QModelIndex first = model.entryIndex(0, 0);
+        const auto* delegate = qobject_cast<DuplicateRowDelegate*>(list->itemDelegate());
+        const QModelIndex second = model.entryIndex(1, 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          DuplicateRowDelegate::checkRect(list->visualRect(first)).center());
-        QVERIFY(model.selected().contains(groups[0].files[0]));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
-        QVERIFY(model.selected().contains(groups[0].files[0]));
+                          delegate->checkRect(list->visualRect(second), second).center());
+        QVERIFY(!model.selection().contains(groups[1].files[1]));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+        QVERIFY(!model.selection().contains(groups[1].files[1]));
         list->setFocus();
         list->setCurrentIndex(model.entryIndex(1, 0));
         QTest::keyClick(list, Qt::Key_Space);
-        QVERIFY(model.selected().contains(groups[1].files[0]));
+        QVERIFY(model.selection().contains(groups[1].files[0]));
         QTest::keyClick(list, Qt::Key_Space);
-        QVERIFY(!model.selected().contains(groups[1].files[0]));
+        QVERIFY(!model.selection().contains(groups[1].files[0]));
     }
 
-    // Every live copy of a group ticked is refused, even when a deleted copy of it is not.
-    void theLastLiveCopyOfAGroupIsKept() {
+    // Ticking the last unticked live copy of a group is refused at once, even when a deleted
+    // copy of it is not ticked: the box stays empty and the group says why, until its ticks
+    // change. Nothing claims a success.
+    void theLastLiveCopyOfAGroupIsNeverTicked() {
         DuplicatesFixture f;
         DuplicatesView* view = f.show();
         std::vector<DuplicateGroup> groups =
@@ -177,17 +181,46 @@ private slots:
         test::AppStateAccess(f.state()).setDuplicates(groups);
         DuplicatesModel& model = view->model();
         QCOMPARE(model.rowCount(model.sectionIndex(0)), 2);
+        const auto note = [&model](int group) {
+            return model.sectionIndex(group).data(DuplicatesModel::NoteRole).toString();
+        };
+        tick(model, 0, 0);
+        QVERIFY(!model.setData(model.entryIndex(0, 1), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(model.entryIndex(0, 1).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+                 Qt::Unchecked);
+        QCOMPARE(note(0), QString("Keep at least one copy in each group"));
+        QCOMPARE(model.sectionIndex(0).data(Qt::AccessibleDescriptionRole).toString(), note(0));
+        QCOMPARE(note(1), QString());
+        QVERIFY(!f.state().toast().has_value());
+        QCOMPARE(selectionBar(view)->count(), 1);
+
+        tick(model, 0, 0, false);
+        QCOMPARE(note(0), QString());
+    }
+
+    // Copies ticked while a third one was there take their whole group once it is deleted:
+    // "Delete…" makes no plan, says so beside the group and keeps the ticks.
+    void aGroupLeftWholeTickedIsNotDeleted() {
+        DuplicatesFixture f;
+        DuplicatesView* view = f.show();
+        std::vector<DuplicateGroup> groups =
+            f.scanWithCopies({3, 2}, {2'000'000, 2'000'000}, false);
+        test::AppStateAccess(f.state()).setDuplicates(groups);
+        DuplicatesModel& model = view->model();
         tick(model, 0, 0);
         tick(model, 0, 1);
         tick(model, 1, 1);
-        const Files ticked = model.selected();
+        QVERIFY(f.scan->markDeleted(*groups[0].files[2]));
+        test::AppStateAccess(f.state()).setDuplicates(groups);
+        const Files ticked = model.selection().keys();
 
         selectionBar(view)->actionRequested();
-        QVERIFY(f.state().toast().has_value());
-        QCOMPARE(f.state().toast()->message, QString("Keep at least one copy in each group"));
-        QVERIFY(f.state().toast()->undoable.empty());
         QVERIFY(!f.state().plan().has_value());
-        QCOMPARE(model.selected(), ticked);
+        QVERIFY(!f.state().toast().has_value());
+        QCOMPARE(model.sectionIndex(0).data(DuplicatesModel::NoteRole).toString(),
+                 QString("Keep at least one copy in each group"));
+        QCOMPARE(model.sectionIndex(1).data(DuplicatesModel::NoteRole).toString(), QString());
+        QCOMPARE(model.selection().keys(), ticked);
     }
 
     // The copy kept is never one the program itself offers to clean while a copy elsewhere
@@ -269,7 +302,7 @@ private slots:
         QCOMPARE(item.size, groups[1].files[1]->size());
         QCOMPARE(item.removal, Removal::Trash);
         QCOMPARE(item.verdict, f.shell.fixture.safety.verdict(item.path));
-        QCOMPARE(view->model().selected().size(), std::size_t{1});
+        QCOMPARE(view->model().selection().keys().size(), std::size_t{1});
     }
 
     // A node of the old tree may share its address with one of the new.
@@ -279,7 +312,7 @@ private slots:
         f.scanWithCopies({2}, {2'000'000});
         tick(view->model(), 0, 1);
         test::AppStateAccess(f.state()).setScan(f.shell.homeScan(), std::nullopt);
-        QVERIFY(view->model().selected().empty());
+        QVERIFY(view->model().selection().keys().empty());
         QCOMPARE(selectionBar(view)->count(), 0);
         QCOMPARE(bodyShown(view), QString("duplicatesIdle"));
     }
@@ -340,13 +373,12 @@ private slots:
         DuplicatesFixture f;
         f.shell.makeState();
         DuplicatesModel model(f.shell.fixture.locations);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         const auto groups = f.scanWithCopies({2, 3, 400}, {2'000'000, 3'000'000, 1'100'000});
         model.setGroups(f.scan, groups);
         QCOMPARE(model.rowCount(model.sectionIndex(2)), SectionedListModel::maxShown + 1);
         model.selectAllCopies();
-        QCOMPARE(model.selected().size(), std::size_t{1 + 2 + 399});
+        QCOMPARE(model.selection().keys().size(), std::size_t{1 + 2 + 399});
         model.setGroups(f.scan, {});
         QCOMPARE(model.rowCount(), 0);
     }

@@ -8,11 +8,12 @@
 #include "support/FileChecks.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/ListRoles.hpp"
+#include "widgets/ListTable.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -240,8 +241,7 @@ private slots:
         HistoryFixture f;
         f.shell.makeState();
         HistoryModel model(f.shell.fixture.locations);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         model.setEntries(
             {HistoryEntry{.originalPath = "/a/b"}, HistoryEntry{.originalPath = "/a/c"}});
         model.sort(HistoryModel::Date, Qt::DescendingOrder);

@@ -4,15 +4,14 @@
 #include "cleanup/JunkView.hpp"
 #include "support/app/ChosenJunk.hpp"
 #include "support/app/ShellFixture.hpp"
-
-#include <QAbstractItemModelTester>
+#include "support/qt/ModelChecks.hpp"
 
 #include <memory>
 
 namespace dorvale::test {
 
 /// The junk screen over a real state whose junk scan finds what the test chose, with a
-/// model tester on the screen's list. Members go in reverse order: the tester goes before
+/// model's checks on the screen's list. Members go in reverse order: the tester goes before
 /// the screen, and the held junk scans are let go before the shell fixture waits for the
 /// workers.
 struct JunkFixture {
@@ -33,8 +32,7 @@ struct JunkFixture {
     JunkView* show(QSize size = {900, 700}) {
         AppState& made = shell.makeState();
         view = shell.show(new JunkView(made), size);
-        tester = std::make_unique<QAbstractItemModelTester>(
-            view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<ModelChecks>(*view->model());
         return view;
     }
     AppState& state() { return *shell.state; }
@@ -42,7 +40,7 @@ struct JunkFixture {
     ShellFixture shell;
     ChosenJunk junk;
     JunkView* view = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> tester;
+    std::unique_ptr<ModelChecks> tester;
 };
 
 } // namespace dorvale::test

@@ -2,12 +2,15 @@
 #include "cleanup/JunkFixture.hpp"
 #include "cleanup/JunkRowDelegate.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/Accessibility.hpp"
+#include "support/qt/Palettes.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ActivitySpinner.hpp"
 #include "widgets/ListRoles.hpp"
 #include "widgets/SectionedList.hpp"
 #include "widgets/SelectionBar.hpp"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -58,18 +61,22 @@ QModelIndex openRule(JunkView& view, const std::string& ruleId) {
 void clickCheck(JunkView& view, const QModelIndex& index) {
     view.list()->scrollTo(index);
     const QRect row = view.list()->visualRect(index);
+    const auto* delegate = qobject_cast<JunkRowDelegate*>(view.list()->itemDelegate());
     QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {},
-                      JunkRowDelegate::checkRect(row, index).center());
+                      delegate->checkRect(row, index).center());
 }
 
-// "on", "off" or "dimmed" for a rule's checkbox; "on" or "off" for an item's.
+// "on", "off" or "dimmed" (partly ticked) for a rule's checkbox; "on" or "off" for an item's.
 QString tick(const QModelIndex& index) {
-    if (index.data(JunkModel::DimmedRole).toBool()) {
+    switch (index.data(Qt::CheckStateRole).value<Qt::CheckState>()) {
+    case Qt::Checked:
+        return QStringLiteral("on");
+    case Qt::PartiallyChecked:
         return QStringLiteral("dimmed");
+    case Qt::Unchecked:
+        break;
     }
-    return index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked
-               ? QStringLiteral("on")
-               : QStringLiteral("off");
+    return QStringLiteral("off");
 }
 
 QString barText(const JunkView& view) {
@@ -228,6 +235,21 @@ private slots:
         QCOMPARE(f.state().plan()->items.back().name, "item-300");
     }
 
+    // Delete in the list plans the ticked items as "Clean…" does; the sheet confirms.
+    void deleteInTheListCleansTheTicked() {
+        JunkFixture f;
+        JunkView* view = showFound(f, f.standard());
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->list()->setFocus();
+        QTest::keyClick(view->list(), Qt::Key_Delete);
+        QVERIFY(!f.state().plan().has_value());
+        view->model()->selection().setItem(0, 0, true);
+        QTest::keyClick(view->list(), Qt::Key_Delete);
+        QVERIFY(f.state().plan().has_value());
+        QCOMPARE(f.state().plan()->title, QStringLiteral("Clean Junk"));
+        QCOMPARE(f.state().plan()->items.size(), std::size_t{1});
+    }
+
     // The plan: the ticked items in the order of the junk (not of the groups), each with its
     // rule's removal and its own verdict; an item of a rule the catalogue does not know is
     // left out; the ticks stay.
@@ -267,18 +289,18 @@ private slots:
     void aNewRevisionPrunesTheTicks() {
         JunkFixture f;
         JunkView* view = showFound(f, {f.finding("old-installers", 2)});
-        JunkSelection& selection = view->model()->selection();
+        CheckSelection<std::string>& selection = view->model()->selection();
         const std::vector<JunkFinding> both = f.state().junk();
-        selection.setFinding(0, true);
+        selection.setGroup(0, true);
         JunkFinding one = both[0];
         one.items.pop_back();
         f.junk.answer({one});
         f.state().loadJunk();
         QTRY_VERIFY(!f.state().junkLoading());
         QCOMPARE(selection.count(), 1);
-        QCOMPARE(selection.ids().size(), std::size_t{2});
+        QCOMPARE(selection.keys().size(), std::size_t{2});
         test::AppStateAccess(f.state()).setRevision(f.state().revision() + 1);
-        QCOMPARE(selection.ids().size(), std::size_t{1});
+        QCOMPARE(selection.keys().size(), std::size_t{1});
         f.junk.answer(both);
         f.state().loadJunk();
         QTRY_VERIFY(!f.state().junkLoading());
@@ -337,6 +359,54 @@ private slots:
         QCOMPARE(f.shell.fixture.workspace.revealed(),
                  (std::vector<std::vector<std::string>>{{logs.items[2].id}}));
         menu->close();
+    }
+
+    // Assistive technology reads a rule's title as its name, and what the row shows beside it
+    // as its description: the badge, the removal, the explanation, the count and the total.
+    void aRuleTellsItsBadgeAndRemoval() {
+        JunkFixture f;
+        JunkView* view = showFound(f, {f.finding("user-logs", 3, 2'000)});
+        QAccessibleInterface* rule = test::accessibleNamed(*view->list(), "Logs and crash reports");
+        QVERIFY(rule != nullptr);
+        const QStringList parts = rule->text(QAccessible::Description).split(" · ");
+        QCOMPARE(parts.size(), 5);
+        QCOMPARE(parts.first(), QStringLiteral("Safe"));
+        QCOMPARE(parts[1], QStringLiteral("Deleted immediately"));
+        QCOMPARE(parts.mid(3), (QStringList{"3 items", "6 KB"}));
+        QVERIFY(rule->state().checkable);
+        clickCheck(*view, view->model()->ruleIndex("user-logs"));
+        QVERIFY(test::accessibleNamed(*view->list(), "Logs and crash reports")->state().checked);
+    }
+
+    // The texts of a selected row stay readable on its highlight, on a light desktop and on a
+    // dark one, as in the other lists.
+    void aSelectedRowReadsClearly_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void aSelectedRowReadsClearly() {
+        QFETCH(bool, dark);
+        const test::ApplicationPalette palette(dark ? test::darkPalette() : test::lightPalette());
+        JunkFixture f;
+        JunkView* view = showFound(f, {f.finding("user-logs", 3, 2'000)});
+        const QModelIndex rule = openRule(*view, "user-logs");
+        const QModelIndex item = view->model()->index(1, 0, rule);
+        view->list()->setCurrentIndex(item);
+        QVERIFY(view->list()->selectionModel()->isSelected(item));
+        const QImage image = view->list()->viewport()->grab().toImage();
+        const QRect row = view->list()->visualRect(item);
+        const int highlightRight = row.right() - SectionedRowDelegate::margin;
+        const QColor backdrop = image.pixelColor(highlightRight - 2, row.center().y());
+        const auto* delegate = qobject_cast<JunkRowDelegate*>(view->list()->itemDelegate());
+        // The name, the date and the size: all that lies past the box and the icon.
+        const QRect texts(delegate->checkRect(row, item).right() + 40, row.top(),
+                          highlightRight - 8 - (delegate->checkRect(row, item).right() + 40),
+                          row.height());
+        QVERIFY2(test::bestContrast(image, texts, backdrop) >= 4.5,
+                 qPrintable(
+                     QStringLiteral("%1 at best").arg(test::bestContrast(image, texts, backdrop))));
     }
 
     // A click on a rule outside its checkbox opens it; another closes it.

@@ -3,12 +3,12 @@
 #include "cleanup/CleanupPagesFixture.hpp"
 #include "cleanup/LeftoversModel.hpp"
 #include "support/app/AppStateAccess.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/LoadingState.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -109,8 +109,7 @@ private slots:
         CleanupPagesFixture f;
         auto* view = shownWithThree(f);
         auto* table = find<QTableView>(view, "leftoversTable");
-        QAbstractItemModelTester tester(table->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*table->model());
         const auto& model = view->model();
         QCOMPARE(identifiers(model),
                  (QStringList{"com.alpha.app", "com.beta.tool", "org.gamma.app"}));

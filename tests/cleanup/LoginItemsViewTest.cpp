@@ -1,18 +1,17 @@
 #include "cleanup/LoginItemsView.hpp"
 
 #include "app/AppState.hpp"
-#include "cleanup/LoginItemRow.hpp"
+#include "cleanup/LoginItemRowDelegate.hpp"
 #include "cleanup/LoginItemsModel.hpp"
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/Accessibility.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
-#include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
-#include "widgets/RiskBadge.hpp"
 #include "widgets/SectionedList.hpp"
-#include "widgets/SymbolIcon.hpp"
-#include "widgets/WrappingLabel.hpp"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -61,10 +60,12 @@ struct LoginFixture {
         auto* view = new LoginItemsView(state);
         view->setBeforeWork(std::move(hold));
         shell.show(view, {760, 520});
+        checks = std::make_unique<test::ModelChecks>(*view->list()->model());
         return view;
     }
 
     test::ShellFixture shell;
+    std::unique_ptr<test::ModelChecks> checks;
 };
 
 // The section headings, and per section the titles of its rows.
@@ -81,13 +82,36 @@ QStringList shownRows(const LoginItemsView& view) {
     return rows;
 }
 
-LoginItemRow* rowTitled(const LoginItemsView& view, const QString& title) {
-    for (LoginItemRow* row : view.findChildren<LoginItemRow*>()) {
-        if (row->findChild<ElidedLabel*>(QStringLiteral("titleText"))->text() == title) {
-            return row;
-        }
+QModelIndex rowTitled(const LoginItemsView& view, const QString& title) {
+    const QAbstractItemModel* model = view.list()->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::AccessibleTextRole, title, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        QTest::qFail(qPrintable("No row titled " + title), __FILE__, __LINE__);
+        return {};
     }
-    qFatal("No row titled %s", qPrintable(title));
+    return found.front();
+}
+
+enum class Button { Reveal, Remove };
+
+// Clicks a button of the row titled `title`, as the user does.
+void click(const LoginItemsView& view, const QString& title, Button button) {
+    const QModelIndex row = rowTitled(view, title);
+    SectionedList& list = *view.list();
+    const LoginItemRowDelegate::Geometry geometry = LoginItemRowDelegate::geometryOf(
+        list.visualRect(row), list.font(), *LoginItemsModel::itemAt(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      (button == Button::Reveal ? geometry.reveal : geometry.remove).center());
+}
+
+// The row titled `title` as assistive technology finds it.
+QAccessibleInterface* accessibleRow(const LoginItemsView& view, const QString& title) {
+    return test::accessibleNamed(*view.list(), title);
+}
+
+QString removeTitle(const LoginItemsView& view, const QString& title) {
+    return LoginItemRowDelegate::removeTitle(*LoginItemsModel::itemAt(rowTitled(view, title)));
 }
 
 void waitForLoad(LoginItemsView& view) {
@@ -125,25 +149,38 @@ private slots:
         QCOMPARE(shownRows(*view),
                  (QStringList{"Your login agents", "  Gone", "  com.apple.helper", "  Tool",
                               "System daemons", "  org.example.daemon"}));
-        LoginItemRow* apple = rowTitled(*view, "com.apple.helper");
-        QVERIFY(apple->findChild<IconButton*>(QStringLiteral("revealButton")) != nullptr);
-        QCOMPARE(apple->findChild<RiskBadge*>(QStringLiteral("protectedBadge"))->text(),
-                 QStringLiteral("Protected"));
-        QVERIFY(apple->removeButton() == nullptr);
-        QVERIFY(apple->findChild<SymbolIcon*>(QStringLiteral("gearIcon")) != nullptr);
-        QVERIFY(apple->findChild<QWidget*>(QStringLiteral("atLoginText")) != nullptr);
+        // Assistive technology reads the badges, the label and the program with the title,
+        // and finds the row's buttons as its actions.
+        const auto description = [view](const char* title) {
+            return accessibleRow(*view, QString::fromLatin1(title))->text(QAccessible::Description);
+        };
+        QCOMPARE(description("com.apple.helper"),
+                 QStringLiteral("At login · Protected · com.apple.helper"));
+        QCOMPARE(
+            description("Gone"),
+            QStringLiteral("App removed · At login · org.example.gone · /nowhere/Gone.app/run"));
+        const auto actions = [view](const char* title) {
+            return accessibleRow(*view, QString::fromLatin1(title))
+                ->actionInterface()
+                ->actionNames();
+        };
+        QCOMPARE(actions("com.apple.helper"), QStringList{"Show in Finder"});
+        QCOMPARE(actions("Tool"), (QStringList{"Show in Finder", "Remove"}));
+        QCOMPARE(accessibleRow(*view, "Your login agents")->role(), QAccessible::Heading);
+        QCOMPARE(removeTitle(*view, "Tool"), QStringLiteral("Remove"));
+        QCOMPARE(removeTitle(*view, "org.example.daemon"), QStringLiteral("Remove…"));
 
-        LoginItemRow* gone = rowTitled(*view, "Gone");
-        QVERIFY(gone->findChild<QWidget*>(QStringLiteral("orphanBadge")) != nullptr);
-        QCOMPARE(rowTitled(*view, "Tool")->findChild<QWidget*>(QStringLiteral("orphanBadge")),
-                 nullptr);
-        QCOMPARE(rowTitled(*view, "Tool")->removeButton()->text(), QStringLiteral("Remove"));
-        QCOMPARE(rowTitled(*view, "org.example.daemon")->removeButton()->text(),
-                 QStringLiteral("Remove…"));
-
-        QTest::mouseClick(apple->findChild<IconButton*>(QStringLiteral("revealButton")),
-                          Qt::LeftButton);
-        QCOMPARE(login.shell.fixture.workspace.revealed().size(), std::size_t{1});
+        click(*view, "com.apple.helper", Button::Reveal);
+        accessibleRow(*view, "Tool")->actionInterface()->doAction("Show in Finder");
+        QCOMPARE(login.shell.fixture.workspace.revealed(),
+                 (std::vector<std::vector<std::string>>{{rowTitled(*view, "com.apple.helper")
+                                                             .data(LoginItemsModel::PathRole)
+                                                             .toByteArray()
+                                                             .toStdString()},
+                                                        {rowTitled(*view, "Tool")
+                                                             .data(LoginItemsModel::PathRole)
+                                                             .toByteArray()
+                                                             .toStdString()}}));
     }
 
     void aRemovalSaysSoAndReadsTheListAgain() {
@@ -154,7 +191,7 @@ private slots:
         waitForLoad(*view);
 
         QSignalSpy removed(view, &LoginItemsView::removed);
-        QTest::mouseClick(rowTitled(*view, "Tool")->removeButton(), Qt::LeftButton);
+        click(*view, "Tool", Button::Remove);
         QVERIFY(removed.wait());
         waitForLoad(*view);
 
@@ -174,16 +211,18 @@ private slots:
         LoginItemsView* view = login.show();
         waitForLoad(*view);
         QCOMPARE(shownRows(*view), (QStringList{"Agents for all users", "  Keys"}));
-        QCOMPARE(rowTitled(*view, "Keys")->removeButton()->text(), QStringLiteral("Remove"));
+        QCOMPARE(removeTitle(*view, "Keys"), QStringLiteral("Remove"));
 
         QSignalSpy removed(view, &LoginItemsView::removed);
-        QTest::mouseClick(rowTitled(*view, "Keys")->removeButton(), Qt::LeftButton);
+        click(*view, "Keys", Button::Remove);
         QVERIFY(removed.wait());
         waitForLoad(*view);
 
         QCOMPARE(*view->message(), QStringLiteral("“Keys” won't start automatically any more."));
         QCOMPARE(shownRows(*view), (QStringList{"Your login agents", "  Keys"}));
-        QVERIFY(rowTitled(*view, "Keys")->findChild<QWidget*>(QStringLiteral("switchedOffText")));
+        QVERIFY(accessibleRow(*view, "Keys")
+                    ->text(QAccessible::Description)
+                    .startsWith("Switched off"));
         QVERIFY(login.shell.fixture.administrator.calls().empty());
 
         QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("loginSettingsButton")),
@@ -191,8 +230,12 @@ private slots:
         QCOMPARE(login.shell.fixture.workspace.opened(),
                  std::vector<std::string>{login.shell.fixture.locations.autostartFolder()});
 
-        // Removing the entry that switched it off switches it on again, and says so.
-        QTest::mouseClick(rowTitled(*view, "Keys")->removeButton(), Qt::LeftButton);
+        // Removing the entry that switched it off switches it on again, and says so. Delete
+        // on the selected row removes it as its button does.
+        view->list()->setCurrentIndex(rowTitled(*view, "Keys"));
+        view->list()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        QTest::keyClick(view->list(), Qt::Key_Delete);
         QVERIFY(removed.wait());
         waitForLoad(*view);
         QCOMPARE(*view->message(),
@@ -209,7 +252,8 @@ private slots:
         waitForLoad(*view);
 
         QSignalSpy removed(view, &LoginItemsView::removed);
-        QTest::mouseClick(rowTitled(*view, "org.example.shared")->removeButton(), Qt::LeftButton);
+        // A screen reader removes it through the row's action.
+        accessibleRow(*view, "org.example.shared")->actionInterface()->doAction("Remove");
         QVERIFY(removed.wait());
         waitForLoad(*view);
 
@@ -247,10 +291,10 @@ private slots:
         // While a removal runs, no other can start.
         test::Gate third;
         view->setBeforeWork(third.pass());
-        QPushButton* remove = rowTitled(*view, "org.example.sync")->removeButton();
-        QTest::mouseClick(remove, Qt::LeftButton);
+        click(*view, "org.example.sync", Button::Remove);
         QVERIFY(view->isRemoving());
-        QVERIFY(!remove->isEnabled());
+        QCOMPARE(view->rowActions(rowTitled(*view, "org.example.sync")),
+                 QStringList{"Show in Finder"});
 
         // The page goes before its removal ends: the late outcome is dropped.
         delete view;

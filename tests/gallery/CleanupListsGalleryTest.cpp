@@ -56,9 +56,9 @@ std::vector<DuplicateGroup> copies(DuplicatesFixture& f, int extra) {
 
 } // namespace
 
-// The duplicates and history pages in the main window at its least and a large size: before
-// a scan, idle, comparing, with groups and ticks, with ten thousand groups, and the history
-// empty and full, with the failures of the last run.
+// The duplicates and history pages in the main window at its least and a large size, light and
+// dark: before a scan, idle, comparing, with groups and ticks, with ten thousand groups, and the
+// history empty and full, with the failures of the last run.
 class CleanupListsGalleryTest : public QObject {
     Q_OBJECT
 
@@ -70,22 +70,26 @@ private slots:
 
     void pages_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void pages() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        duplicates(size, tag);
-        history(size, tag);
+        duplicates(size, tag, dark);
+        history(size, tag, dark);
     }
 
 private:
-    static void duplicates(const QSize& size, const QString& tag) {
+    static void duplicates(const QSize& size, const QString& tag, bool dark) {
         DuplicatesFixture f;
         f.shell.fixture.settings.setText(SettingsKeys::initialSection, "duplicates");
-        RootView* root = show(f.shell, size);
+        RootView* root = show(f.shell, size, dark);
         picture(*root, "duplicates-prompt-" + tag);
         f.search.answer(copies(f, 0));
         test::AppStateAccess(f.state()).setScan(f.scan, ScanTarget::home());
@@ -103,10 +107,10 @@ private:
         picture(*root, "duplicates-many-" + tag);
     }
 
-    static void history(const QSize& size, const QString& tag) {
+    static void history(const QSize& size, const QString& tag, bool dark) {
         test::ShellFixture f;
         f.fixture.settings.setText(SettingsKeys::initialSection, "history");
-        RootView* root = show(f, size);
+        RootView* root = show(f, size, dark);
         picture(*root, "history-empty-" + tag);
         std::vector<DeletionRequest> requests;
         for (const std::string& name : {longName + ".mov", std::string("notes.txt"),
@@ -134,9 +138,9 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(test::ShellFixture& f, const QSize& size) {
+    static RootView* show(test::ShellFixture& f, const QSize& size, bool dark) {
         f.makeState();
-        RootView* root = f.show(new RootView(*f.state), size);
+        RootView* root = f.show(test::themed(new RootView(*f.state), dark), size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.window.get());
         return root;
     }

@@ -14,7 +14,6 @@
 #include "widgets/PrimaryButton.hpp"
 #include "widgets/RiskBadge.hpp"
 #include "widgets/SegmentedBar.hpp"
-#include "widgets/SizeCell.hpp"
 #include "widgets/StatTile.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/SymbolLabel.hpp"
@@ -27,8 +26,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
-
-#include <limits>
 
 namespace dorvale {
 
@@ -109,8 +106,7 @@ QWidget* compositionCard() {
     return card;
 }
 
-QWidget* fileRow(const std::string& path, const QString& name, std::int64_t size, double fraction,
-                 Risk risk, BadgeForm form) {
+QWidget* fileRow(const std::string& path, const QString& name, Risk risk, BadgeForm form) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,24 +115,22 @@ QWidget* fileRow(const std::string& path, const QString& name, std::int64_t size
     auto* label = new ElidedLabel(name);
     label->setElideMode(Qt::ElideMiddle);
     layout->addWidget(label, 3);
-    layout->addWidget(new SizeCell(size, fraction, Theme::kindColor(FileKind::Video)), 2);
     layout->addWidget(new RiskBadge(risk, form));
     return row;
 }
 
 QWidget* filesCard() {
     auto* card = new Card(16);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    card->contentLayout()->addWidget(fileRow("/home/me/Movies/holiday.mov", longName,
-                                             48'000'000'000, 1.0, Risk::Safe, BadgeForm::Full));
-    card->contentLayout()->addWidget(fileRow("/home/me/Projects", QStringLiteral("Projects"),
-                                             12'500'000'000, 0.26, Risk::Review, BadgeForm::Full));
+    card->contentLayout()->addWidget(
+        fileRow("/home/me/Movies/holiday.mov", longName, Risk::Safe, BadgeForm::Full));
+    card->contentLayout()->addWidget(
+        fileRow("/home/me/Projects", QStringLiteral("Projects"), Risk::Review, BadgeForm::Full));
     card->contentLayout()->addWidget(fileRow("/home/me/Archive.zip", QStringLiteral("Archive.zip"),
-                                             -5, 0, Risk::Protected, BadgeForm::Full));
-    card->contentLayout()->addWidget(fileRow("/home/me/empty.txt", QStringLiteral("empty.txt"), 0,
-                                             nan, Risk::Review, BadgeForm::Compact));
-    card->contentLayout()->addWidget(fileRow("/etc/passwd", QStringLiteral("passwd"), 4'000, 1.7,
-                                             Risk::Protected, BadgeForm::Compact));
+                                             Risk::Protected, BadgeForm::Full));
+    card->contentLayout()->addWidget(fileRow("/home/me/empty.txt", QStringLiteral("empty.txt"),
+                                             Risk::Review, BadgeForm::Compact));
+    card->contentLayout()->addWidget(
+        fileRow("/etc/passwd", QStringLiteral("passwd"), Risk::Protected, BadgeForm::Compact));
     return card;
 }
 

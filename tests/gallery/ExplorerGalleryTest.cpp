@@ -68,8 +68,8 @@ const FileNode* child(const FileNode& folder, std::string_view name) {
 } // namespace
 
 // The explorer in the main window, in list and map modes, at the window's least and a large
-// size, with long names, a deep path, a selection, a hovered arc, a folder of a thousand
-// narrow arcs and an empty folder.
+// size, light and dark, with long names, a deep path, a selection, a hovered arc, a folder of a
+// thousand narrow arcs and an empty folder.
 class ExplorerGalleryTest : public QObject {
     Q_OBJECT
 
@@ -81,18 +81,22 @@ private slots:
 
     void states_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void states() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         for (const char* mode : {"list", "map"}) {
             ShellFixture f;
             f.fixture.settings.setText(SettingsKeys::initialSection, "explorer");
             f.fixture.settings.setText(SettingsKeys::explorerMode, mode);
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             const QString name = QString::fromLatin1(mode);
             picture(*root, "explorer-prompt-" + name + "-" + tag);
             const auto scan = homeScan(f);
@@ -129,9 +133,9 @@ private:
         test::savePictureWithNothingCut(widget, name);
     }
 
-    static RootView* show(ShellFixture& f, const QSize& size) {
+    static RootView* show(ShellFixture& f, const QSize& size, bool dark) {
         f.makeState();
-        RootView* root = f.show(new RootView(*f.state), size);
+        RootView* root = f.show(test::themed(new RootView(*f.state), dark), size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.window.get());
         return root;
     }

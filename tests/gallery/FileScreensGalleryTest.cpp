@@ -48,7 +48,7 @@ std::shared_ptr<ScanResult> homeScan(const ShellFixture& f) {
 } // namespace
 
 // The large-files and file-type screens in the main window at the window's least and a large
-// size: before a scan, with a selection, with a filter that finds nothing.
+// size, light and dark: before a scan, with a selection, with a filter that finds nothing.
 class FileScreensGalleryTest : public QObject {
     Q_OBJECT
 
@@ -64,16 +64,19 @@ private slots:
         QTest::newRow("large") << QSize(1600, 1000);
         // Wide enough for every kind's tile in one row, without a scroll bar.
         QTest::newRow("wide") << QSize(2100, 1000);
+        QTest::newRow("minimum-dark") << QSize(1040, 680);
+        QTest::newRow("large-dark") << QSize(1600, 1000);
     }
 
     void states() {
         QFETCH(QSize, size);
+        const bool dark = QByteArray(QTest::currentDataTag()).endsWith("-dark");
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         for (const char* section : {"large", "types"}) {
             ShellFixture f;
             f.fixture.settings.setText(SettingsKeys::initialSection, section);
             f.makeState();
-            RootView* root = f.show(new RootView(*f.state), size);
+            RootView* root = f.show(test::themed(new RootView(*f.state), dark), size);
             [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.window.get());
             const QString name = QString::fromLatin1(section);
             test::savePictureWithNothingCut(*root, name + "-prompt-" + tag);

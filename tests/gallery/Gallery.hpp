@@ -11,6 +11,15 @@ class QWidget;
 
 namespace dorvale::test {
 
+/// `widget`, in the dark palette when `dark` is set: a desktop with a dark theme.
+template <typename Widget>
+Widget* themed(Widget* widget, bool dark) {
+    if (dark) {
+        widget->setPalette(darkPalette());
+    }
+    return widget;
+}
+
 /// Grabs `widget` once the layouts asked for have been made and, while DORVALE_GALLERY_DIR names a
 /// folder, writes the picture there as "<name>.png". Fails the running test when nothing could be
 /// drawn or written.

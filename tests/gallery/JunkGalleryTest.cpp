@@ -31,8 +31,8 @@ std::vector<JunkFinding> everyGroup(const JunkFixture& f) {
 
 } // namespace
 
-// Draws the junk screen in the main window at its least and at a large size: listed with
-// rules open and items ticked, searching, and with nothing found.
+// Draws the junk screen in the main window at its least and at a large size, light and dark:
+// listed with rules open, items ticked and one selected, searching, and with nothing found.
 class JunkGalleryTest : public QObject {
     Q_OBJECT
 
@@ -44,17 +44,21 @@ private slots:
 
     void screens_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void screens() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         {
             JunkFixture f;
             f.junk.answer(everyGroup(f));
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             QTRY_VERIFY(!f.state().junkLoading());
             auto* view = root->findChild<JunkView*>();
             JunkModel& model = *view->model();
@@ -63,6 +67,8 @@ private slots:
             view->list()->expand(model.ruleIndex("trash"));
             model.setData(model.index(0, 0, caches), Qt::Checked, Qt::CheckStateRole);
             model.setData(model.ruleIndex("old-installers"), Qt::Checked, Qt::CheckStateRole);
+            // A selected row, whose texts must stay readable on the highlight.
+            view->list()->setCurrentIndex(model.index(1, 0, caches));
             test::savePictureWithNothingCut(*root, "junk-" + tag);
             view->list()->scrollTo(
                 model.index(SectionedListModel::maxShown, 0, model.ruleIndex("trash")));
@@ -71,22 +77,22 @@ private slots:
         {
             JunkFixture f;
             f.junk.hold();
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             QTRY_COMPARE(f.junk.scans(), 1);
             test::savePictureWithNothingCut(*root, "junk-searching-" + tag);
         }
         {
             JunkFixture f;
-            RootView* root = show(f, size);
+            RootView* root = show(f, size, dark);
             QTRY_VERIFY(!f.state().junkLoading());
             test::savePictureWithNothingCut(*root, "junk-empty-" + tag);
         }
     }
 
 private:
-    static RootView* show(JunkFixture& f, const QSize& size) {
+    static RootView* show(JunkFixture& f, const QSize& size, bool dark) {
         f.shell.makeState().setSection(AppSection::Junk);
-        RootView* root = f.shell.show(new RootView(*f.shell.state), size);
+        RootView* root = f.shell.show(test::themed(new RootView(*f.shell.state), dark), size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.shell.window.get());
         return root;
     }

@@ -49,8 +49,9 @@ std::shared_ptr<ScanResult> homeScan(ShellFixture& f) {
 
 } // namespace
 
-// The overview in the main window at the window's least and a large size: the prompt before a
-// scan, a scan with long names and junk found, and the same without a volume or access.
+// The overview in the main window at the window's least and a large size, light and dark: the
+// prompt before a scan, a scan with long names and junk found, and the same without a volume or
+// access.
 class OverviewGalleryTest : public QObject {
     Q_OBJECT
 
@@ -62,17 +63,21 @@ private slots:
 
     void states_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(1040, 680);
-        QTest::newRow("large") << QSize(1600, 1000);
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("minimum") << QSize(1040, 680) << false;
+        QTest::newRow("large") << QSize(1600, 1000) << false;
+        QTest::newRow("minimum-dark") << QSize(1040, 680) << true;
+        QTest::newRow("large-dark") << QSize(1600, 1000) << true;
     }
 
     void states() {
         QFETCH(QSize, size);
+        QFETCH(bool, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         ShellFixture f;
         f.fixture.settings.setText(SettingsKeys::initialSection, "overview");
         f.makeState();
-        RootView* root = f.show(new RootView(*f.state), size);
+        RootView* root = f.show(test::themed(new RootView(*f.state), dark), size);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(f.window.get());
         picture(*root, "overview-prompt-" + tag);
 

@@ -3,7 +3,6 @@
 #include "app/RunInBackground.hpp"
 #include "app/SettingsKeys.hpp"
 #include "common/ScanPrompt.hpp"
-#include "shell/SectionPlaceholder.hpp"
 #include "shell/Sidebar.hpp"
 #include "shell/StateSheet.hpp"
 #include "shell/sheets/AccessOnboardingView.hpp"

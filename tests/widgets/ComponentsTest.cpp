@@ -208,9 +208,9 @@ private slots:
         QCOMPARE(label.toolTip(), QStringLiteral("Protected"));
         QCOMPARE(label.accessibleName(), QStringLiteral("Protected"));
         QCOMPARE(label.property("symbol").toString(), QStringLiteral("lock.fill"));
-        label.setLabelStyle(LabelStyle::TitleAndIcon);
-        QVERIFY(!label.label()->isHidden());
-        QCOMPARE(label.toolTip(), QString());
+        const SymbolLabel titled(QStringLiteral("lock.fill"), QStringLiteral("Protected"));
+        QVERIFY(!titled.label()->isHidden());
+        QCOMPARE(titled.toolTip(), QString());
     }
 
     // Icon-only, the tool tip is the button's name and follows it; with a label, the label

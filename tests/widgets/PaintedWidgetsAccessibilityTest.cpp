@@ -4,7 +4,6 @@
 #include "widgets/RiskBadge.hpp"
 #include "widgets/ScanningRing.hpp"
 #include "widgets/SegmentedBar.hpp"
-#include "widgets/SizeCell.hpp"
 
 #include <QAccessible>
 #include <QtTest>
@@ -28,10 +27,7 @@ std::unique_ptr<QWidget> make(const QString& kind) {
     if (kind == QStringLiteral("scanning ring")) {
         return std::make_unique<ScanningRing>(QStringLiteral("12 files"), QStringLiteral("4 KB"));
     }
-    if (kind == QStringLiteral("risk badge")) {
-        return std::make_unique<RiskBadge>(Risk::Review, BadgeForm::Compact);
-    }
-    return std::make_unique<SizeCell>(1'500'000, 0.5, Theme::blue());
+    return std::make_unique<RiskBadge>(Risk::Review, BadgeForm::Compact);
 }
 
 } // namespace
@@ -48,7 +44,6 @@ private slots:
         QTest::newRow("activity spinner") << int(QAccessible::Animation) << "In progress";
         QTest::newRow("scanning ring") << int(QAccessible::Animation) << "12 files";
         QTest::newRow("risk badge") << int(QAccessible::StaticText) << "Review";
-        QTest::newRow("size cell") << int(QAccessible::StaticText) << "1.5 MB";
     }
 
     void namesAndRoles() {

@@ -1,9 +1,9 @@
 #include "widgets/SectionedList.hpp"
 
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/SectionedListModel.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace dorvale {
@@ -63,8 +63,7 @@ class SectionedListTest : public QObject {
 private slots:
     void entriesAreMadeOnExpandingAndCappedWithACount() {
         NumberedModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         model.setSections({{QStringLiteral("Full"), 300},
                            {QStringLiteral("Over"), 301},
                            {QStringLiteral("Empty"), 0}});
@@ -94,8 +93,7 @@ private slots:
     // and every index finds its way back to its section and entry.
     void subEntriesAreMadeOnExpandingTheirEntry() {
         NestedModel model({{300, 301}, {0, 2}});
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         SectionedList view;
         view.setModel(&model);
         view.keepSectionsOpen();

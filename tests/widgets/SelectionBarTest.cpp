@@ -3,6 +3,8 @@
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -15,11 +17,11 @@ namespace dorvale {
 namespace {
 
 struct Page {
-    Page() {
+    explicit Page(const QString& actionTitle = QStringLiteral("Move to Trash")) {
         window.resize(640, 400);
         auto* layout = new QVBoxLayout(&window);
         layout->addStretch();
-        bar = new SelectionBar(QStringLiteral("Move to Trash"));
+        bar = new SelectionBar(actionTitle);
         layout->addWidget(bar);
         window.show();
     }
@@ -72,10 +74,9 @@ private slots:
 
     // A long action title is cut, so the bar never grows wider than its page.
     void aLongActionTitleKeepsTheBarWithinThePage() {
-        Page page;
         const QString title = QStringLiteral("Move 1,234,567 selected files and folders from "
                                              "every scanned volume to the Trash right now");
-        page.bar->setActionTitle(title);
+        Page page(title);
         page.bar->setSelection(1'234'567, 9'876'543'210'000);
         auto* action = page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"));
         QCOMPARE(action->text(), title);
@@ -83,6 +84,34 @@ private slots:
         QVERIFY(action->width() <= 320);
         QVERIFY(page.bar->minimumSizeHint().width() <= page.window.width());
         QCOMPARE(page.text("selectionCount"), QStringLiteral("1,234,567 selected"));
+    }
+
+    // Delete in the bar's list runs its action, as its button does, only while there is a
+    // selection to act on; Delete in a field beside the list edits the field.
+    void deleteInTheListRunsTheAction() {
+        Page page;
+        auto* list = new QListWidget;
+        auto* field = new QLineEdit(QStringLiteral("name"));
+        page.window.layout()->addWidget(field);
+        page.window.layout()->addWidget(list);
+        page.bar->takeDeleteKeyOf(*list);
+        QVERIFY(QTest::qWaitForWindowActive(&page.window));
+        QSignalSpy acted(page.bar, &SelectionBar::actionRequested);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 0);
+        page.bar->setSelection(2, 10);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"))->setEnabled(false);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        page.bar->findChild<QPushButton*>(QStringLiteral("selectionAction"))->setEnabled(true);
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(acted.count(), 1);
+        QCOMPARE(field->text(), QStringLiteral("ame"));
     }
 
     // A bar not yet placed in its page stays hidden instead of opening as a window.

@@ -1,6 +1,5 @@
 #include "widgets/SizeCell.hpp"
 
-#include "style/Theme.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QtTest>
@@ -37,17 +36,12 @@ private slots:
     }
 
     void theTextTakesAtLeastItsMinimumWidth() {
-        const SizeCell cell(1'500'000'000'000, 0.5, Theme::blue());
-        const SizeCell::Geometry geometry = cell.geometryFor(QRectF(0, 0, 300, 20));
+        const QFont font;
+        const qreal wide = SizeCell::textWidth(font, 1'500'000'000'000);
+        const SizeCell::Geometry geometry = SizeCell::layout(QRectF(0, 0, 300, 20), wide, 0.5);
         QVERIFY(geometry.text.width() >= 64);
         QCOMPARE(geometry.track.left(), geometry.text.right() + 8);
-        const SizeCell narrow(1, 0.5, Theme::blue());
-        QCOMPARE(narrow.geometryFor(QRectF(0, 0, 300, 20)).text.width(), qreal(64));
-    }
-
-    void aNegativeSizeShowsAsZero() {
-        QCOMPARE(SizeCell(-5, 0, Theme::blue()).sizeText(), QStringLiteral("Zero KB"));
-        QCOMPARE(SizeCell(1'500'000, 0, Theme::blue()).sizeText(), QStringLiteral("1.5 MB"));
+        QCOMPARE(SizeCell::textWidth(font, 1), qreal(64));
     }
 
     void aCellTooNarrowForItsBarKeepsTheMark() {

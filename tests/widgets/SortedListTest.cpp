@@ -1,8 +1,8 @@
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/KeySelection.hpp"
 #include "widgets/KeyedRowsModel.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -138,8 +138,7 @@ private slots:
         QFETCH(QString, ids);
         QFETCH(int, added);
         ItemModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         model.setRows(items());
         QCOMPARE(dorvale::order(model), std::string("abcdef"));
         model.sort(Size, Qt::DescendingOrder);
@@ -155,8 +154,7 @@ private slots:
 
     void aSortIsOneLayoutChangeThatMovesPersistentIndexes() {
         ItemModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         model.setRows(items());
         const QPersistentModelIndex c = model.index(2, Size);
         QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);

@@ -5,13 +5,13 @@
 #include "shell/sheets/DeletionPlanModel.hpp"
 #include "support/FileChecks.hpp"
 #include "support/app/ShellFixture.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/AcknowledgeBox.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/WrappingLabel.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -164,8 +164,7 @@ private slots:
         const PlanItem doubtful = s.review("c.txt", 500);
         DeletionConfirmationSheet& sheet = s.open({first, kept, second, doubtful});
         DeletionPlanModel& model = *sheet.model();
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         model.setPlan(s.f.state->plan().value());
 
         const QStringList expected = {"Safe",  "a.zip",     "b.zip",    "Review",
@@ -305,8 +304,7 @@ private slots:
         s.sheet = new DeletionConfirmationSheet(*s.f.state, *s.f.state->plan(), s.f.window.get());
         s.sheet->open();
         DeletionPlanModel& model = *s.sheet->model();
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         QVERIFY(s.sheet->plan().loading);
         QCOMPARE(model.rowCount(), 1);
         QVERIFY(model.index(0).data(DeletionPlanModel::IsLoadingRole).toBool());
@@ -411,8 +409,7 @@ private slots:
         SheetFixture s;
         DeletionConfirmationSheet& sheet =
             s.open({s.safe("a.zip", 1'000, Removal::Permanent), s.safe("b.zip", 1'000)});
-        QAbstractItemModelTester tester(sheet.model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(*sheet.model());
         QCOMPARE(sheet.model()->index(2).data(DeletionPlanModel::RemovalRole).toString(),
                  QString("Moved to Trash"));
         QSignalSpy changed(sheet.model(), &QAbstractItemModel::dataChanged);

@@ -1,7 +1,7 @@
 #include "shell/sheets/DeletionPlanModel.hpp"
+#include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 
-#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace dorvale {
@@ -15,8 +15,7 @@ class DeletionPlanInstallerTest : public QObject {
 private slots:
     void theApplicationsRowNamesItsInstaller() {
         DeletionPlanModel model(Locations::inside("/fixture"));
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        test::ModelChecks tester(model);
         const SafetyVerdict review{.risk = Risk::Review, .reason = "Application."};
         PlanItem app{PlanCandidate{.path = "/var/lib/flatpak/app/org.example.Editor/active",
                                    .name = "Editor",
