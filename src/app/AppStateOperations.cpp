@@ -56,17 +56,15 @@ struct ActionRunner {
         }
     }
     void operator()(const RecommendationActions::OpenLargeFiles& action) const {
-        state.setLargeFilter(action.filter);
-        state.setSection(AppSection::Large);
+        state.showLargeFiles(action.filter);
     }
     // The chain names nodes of the scan the card was built from; over another scan it means
     // nothing.
     void operator()(const RecommendationActions::OpenExplorer& action) const {
-        if (action.scan == nullptr || action.scan != state.scan()) {
+        if (action.scan == nullptr || action.scan != state.scan() || action.stack.empty()) {
             return;
         }
-        state.setExplorerStack(action.stack);
-        state.setSection(AppSection::Explorer);
+        state.openInExplorer(action.stack.back());
     }
 };
 

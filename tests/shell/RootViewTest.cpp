@@ -313,7 +313,7 @@ private slots:
     void thePlanSheetFollowsThePlan() {
         ShellFixture f;
         AppState& state = f.makeState();
-        state.setPlan(plan(QStringLiteral("Delete 3 items")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete 3 items")));
         Window w(f);
         QTRY_VERIFY(w.deletion() != nullptr && w.deletion()->isVisible());
         QDialog* first = w.deletion();
@@ -321,9 +321,9 @@ private slots:
         QCOMPARE(first->windowTitle(), QStringLiteral("Delete 3 items"));
 
         // The same plan set again keeps its sheet; a new plan replaces it.
-        state.setPlan(state.plan());
+        test::AppStateAccess(state).setPlan(state.plan());
         QCOMPARE(w.deletion(), first);
-        state.setPlan(plan(QStringLiteral("Delete the duplicates")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete the duplicates")));
         QDialog* second = w.deletion();
         QVERIFY(second != first);
         QVERIFY(!first->isVisible());
@@ -335,10 +335,10 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(!state.plan());
         QVERIFY(w.deletion() == nullptr);
-        state.setPlan(plan(QStringLiteral("Delete junk")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete junk")));
         QDialog* third = w.deletion();
         QVERIFY(third != nullptr);
-        state.setPlan(std::nullopt);
+        state.dismissPlan();
         QVERIFY(w.deletion() == nullptr);
         QVERIFY(!third->isVisible());
     }
@@ -348,13 +348,13 @@ private slots:
     void theSheetHidesWithItsWindowAndComesBack() {
         ShellFixture f;
         Window w(f);
-        w.state.setPlan(plan(QStringLiteral("Delete 3 items")));
+        test::AppStateAccess(w.state).setPlan(plan(QStringLiteral("Delete 3 items")));
         QDialog* sheet = w.deletion();
         QVERIFY(sheet != nullptr && sheet->isVisible());
 
         w.root->window()->hide();
         QVERIFY(!sheet->isVisible());
-        w.state.setPlan(plan(QStringLiteral("Delete junk")));
+        test::AppStateAccess(w.state).setPlan(plan(QStringLiteral("Delete junk")));
         QVERIFY(w.deletion() == nullptr);
 
         w.root->window()->show();
@@ -371,7 +371,7 @@ private slots:
         ShellFixture f;
         Window w(f);
         const std::string file = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 4'096);
-        w.state.requestDeletion(
+        test::AppStateAccess(w.state).requestDeletion(
             QStringLiteral("Delete"),
             {PlanItem{PlanCandidate{.path = file, .name = "a.zip", .size = 4'096},
                       f.fixture.safety.verdict(file)}});
