@@ -290,9 +290,14 @@ public:
     /// Looks for the data of removed applications on a worker, loading the applications first
     /// when none are; does nothing while a search runs.
     void loadLeftovers();
+    /// `loadLeftovers` for a page that needs them: only when none are held.
+    void ensureLeftovers();
     /// Scans the whole junk catalogue on a worker and publishes the findings. Scans may
     /// overlap; the last to finish wins.
     void loadJunk(JunkCompletion done = {});
+    /// `loadJunk` for a page that needs the findings: only when no junk scan runs and no
+    /// finding holds an item.
+    void ensureJunk();
     /// Starts the smart clean from the user's side: shows its section and, unless it is
     /// scanning or cleaning already, sets the scanning stage and runs the smart clean's junk
     /// scan, which keeps the scanning stage on screen for at least the smart-scan floor and

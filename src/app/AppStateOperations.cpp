@@ -110,6 +110,12 @@ void AppState::loadLeftovers() {
     });
 }
 
+void AppState::ensureLeftovers() {
+    if (m_leftovers.empty()) {
+        loadLeftovers();
+    }
+}
+
 void AppState::searchLeftovers() {
     runInBackground(
         this,
@@ -130,6 +136,15 @@ void AppState::loadJunk(JunkCompletion done) {
                                 &AppState::junkLoadingChanged);
                         callIfSet(done, m_junk);
                     });
+}
+
+// Findings a deletion emptied count as none, so a page opened after a clean searches again.
+void AppState::ensureJunk() {
+    const bool held = std::ranges::any_of(
+        m_junk, [](const JunkFinding& finding) { return !finding.items.empty(); });
+    if (!held && !junkLoading()) {
+        loadJunk();
+    }
 }
 
 void AppState::startSmartClean() {

@@ -189,6 +189,51 @@ private slots:
         QCOMPARE(loaded.count(), 2);
     }
 
+    // A page's load starts only when nothing is held and no load runs; findings a deletion
+    // emptied count as nothing held.
+    void pagesLoadOnlyWhatIsNeitherHeldNorLoading() {
+        OperationsFixture f;
+        Gate gate;
+        auto junkScans = std::make_shared<std::atomic<int>>(0);
+        auto searches = std::make_shared<std::atomic<int>>(0);
+        f.services.scanJunk = [junkScans, pass = gate.pass()](std::span<const JunkRule> rules,
+                                                              const Locations&, const Clock&) {
+            ++*junkScans;
+            pass();
+            return std::vector<JunkFinding>{{rules.front(), {JunkItem{.id = "/junk/a"}}}};
+        };
+        f.services.collectApps = [](const Locations&, const AppInventory::AccessProbe&) {
+            return std::vector<InstalledApp>{InstalledApp{.path = "/Applications/A.app"}};
+        };
+        f.services.findLeftovers =
+            [searches, pass = gate.pass()](std::span<const InstalledApp>, const Locations&,
+                                           const Workspace&, const AppInventory::AccessProbe&) {
+                ++*searches;
+                pass();
+                return std::vector<Leftover>{Leftover{.path = "/left/a"}};
+            };
+        AppState state(f.services);
+        state.ensureJunk();
+        state.ensureLeftovers();
+        state.ensureJunk();
+        state.ensureLeftovers();
+        QTRY_COMPARE(gate.arrivals(), 2);
+        gate.open();
+        QTRY_VERIFY(!state.junkLoading() && !state.leftoversLoading());
+        state.ensureJunk();
+        state.ensureLeftovers();
+        settleJobs();
+        QCOMPARE(junkScans->load(), 1);
+        QCOMPARE(searches->load(), 1);
+
+        test::AppStateAccess(state).removeDeleted({"/junk/a", "/left/a"});
+        state.ensureJunk();
+        state.ensureLeftovers();
+        QTRY_VERIFY(!state.junkLoading() && !state.leftoversLoading());
+        QCOMPARE(junkScans->load(), 2);
+        QCOMPARE(searches->load(), 2);
+    }
+
     void theSmartCleanCleansWithItsToastBeforeItsReport() {
         OperationsFixture f;
         const std::string cache = f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 40'960);
