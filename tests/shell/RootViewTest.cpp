@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -138,6 +139,36 @@ private slots:
         QCOMPARE(w.state.section(), AppSection::History);
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(w.state.section(), AppSection::Duplicates);
+    }
+
+    // Return on the Quick Clean pages starts and cleans as soon as the section is picked in
+    // the sidebar, while the focus is still there.
+    void returnWorksOnQuickCleanRightAfterASidebarPick() {
+        ShellFixture f;
+        const std::string cache = f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 4'096);
+        f.services.delays.smartScanFloor = {};
+        f.services.delays.smartCleanFloor = {};
+        f.makeState().setSection(AppSection::Overview);
+        Window w(f);
+        w.root->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root->window()));
+        SectionedList* list = w.root->sidebar()->list();
+        list->setFocus();
+
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(w.state.section(), AppSection::SmartClean);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w.state.smartPhase(), SmartPhase::Scanning);
+        QTRY_COMPARE(w.state.smartPhase(), SmartPhase::Review);
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(w.state.section(), AppSection::SmartClean);
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Enter);
+        QCOMPARE(w.state.smartPhase(), SmartPhase::Cleaning);
+        QTRY_COMPARE(w.state.smartPhase(), SmartPhase::Done);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(cache)));
     }
 
     void everySectionCanBeReachedFromTheSidebar() {
