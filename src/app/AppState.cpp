@@ -362,22 +362,8 @@ void AppState::cancelScan() {
     setScanning(false);
 }
 
-bool AppState::isLiveNode(const FileNode* node) const {
-    if (node == nullptr || !m_scan || m_scan->root == nullptr) {
-        return false;
-    }
-    const FileNode* top = node;
-    for (const FileNode* at = node; at != nullptr; at = at->parent()) {
-        if (at->deleted()) {
-            return false;
-        }
-        top = at;
-    }
-    return top == m_scan->root;
-}
-
 void AppState::openInExplorer(const FileNode* node) {
-    if (!isLiveNode(node)) {
+    if (node == nullptr || !m_scan || !m_scan->holdsLive(*node)) {
         return;
     }
     setExplorerStack(folderChain(*node));

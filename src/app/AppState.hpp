@@ -444,8 +444,6 @@ private:
     /// scanning stage first; `startSmartClean` does both.
     void runSmartScan(std::function<void()> done = {});
     void showSection(AppSection section);
-    /// Whether `node` and every folder above it are live nodes of the current scan.
-    [[nodiscard]] bool isLiveNode(const FileNode* node) const;
     /// The entries a restore may name by id: the history's and those of the Undo of the toast
     /// shown.
     [[nodiscard]] std::map<Uuid, const HistoryEntry*> restorableEntries() const;
