@@ -442,7 +442,7 @@ private:
     /// The smart clean's junk scan: loads the junk, keeps the scanning stage on screen for at
     /// least the smart-scan floor from the start, then moves on to review. Callers set the
     /// scanning stage first; `startSmartClean` does both.
-    void runSmartScan(std::function<void()> done = {});
+    void runSmartScan();
     void showSection(AppSection section);
     /// The entries a restore may name by id: the history's and those of the Undo of the toast
     /// shown.

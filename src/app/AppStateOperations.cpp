@@ -162,14 +162,12 @@ void AppState::returnToSmartStart() {
     }
 }
 
-void AppState::runSmartScan(std::function<void()> done) {
+void AppState::runSmartScan() {
     QElapsedTimer started;
     started.start();
-    loadJunk([this, started, done = std::move(done)](const std::vector<JunkFinding>&) {
-        afterFloor(started, m_services.delays.smartScanFloor, [this, done] {
-            setSmartPhase(SmartPhase::Review);
-            callIfSet(done);
-        });
+    loadJunk([this, started](const std::vector<JunkFinding>&) {
+        afterFloor(started, m_services.delays.smartScanFloor,
+                   [this] { setSmartPhase(SmartPhase::Review); });
     });
 }
 
