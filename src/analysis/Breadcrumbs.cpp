@@ -146,19 +146,11 @@ void Breadcrumbs::rebuild() {
 }
 
 void Breadcrumbs::goBack() {
-    std::vector<const FileNode*> stack = m_state.explorerStack();
-    if (stack.size() > 1) {
-        stack.pop_back();
-        m_state.setExplorerStack(std::move(stack));
-    }
+    m_state.explorerUp();
 }
 
 void Breadcrumbs::cutTo(std::size_t index) {
-    std::vector<const FileNode*> stack = m_state.explorerStack();
-    if (index + 1 < stack.size()) {
-        stack.resize(index + 1);
-        m_state.setExplorerStack(std::move(stack));
-    }
+    m_state.explorerTo(index);
 }
 
 void Breadcrumbs::reveal() {

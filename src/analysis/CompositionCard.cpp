@@ -120,8 +120,7 @@ void CompositionCard::hoverChanged(bool inside, StorageBucket bucket) {
 }
 
 void CompositionCard::showCategory(StorageBucket bucket) {
-    m_state.setLargeFilter(FileFilter{.bucket = bucket});
-    m_state.setSection(AppSection::Large);
+    m_state.showLargeFiles(FileFilter{.bucket = bucket});
 }
 
 // Worked out again whenever the volume's figures change: they decide the share of "macOS

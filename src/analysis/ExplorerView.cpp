@@ -253,18 +253,11 @@ std::vector<const FileNode*> ExplorerView::selectedNodes() const {
 void ExplorerView::changeFolder(const FileNode* folder) {
     m_selection->clear();
     m_mapFocus = nullptr;
-    std::vector<const FileNode*> stack = m_state.explorerStack();
-    stack.push_back(folder);
-    m_state.setExplorerStack(std::move(stack));
+    m_state.openInExplorer(folder);
 }
 
 void ExplorerView::goBack() {
-    std::vector<const FileNode*> stack = m_state.explorerStack();
-    if (stack.size() > 1) {
-        m_mapFocus = nullptr;
-        stack.pop_back();
-        m_state.setExplorerStack(std::move(stack));
-    }
+    m_state.explorerUp();
 }
 
 void ExplorerView::deleteSelection(const std::vector<const FileNode*>& nodes) {

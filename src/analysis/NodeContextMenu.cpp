@@ -12,8 +12,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include <algorithm>
-
 namespace dorvale {
 
 namespace {
@@ -76,17 +74,7 @@ bool NodeContextMenu::scanIsCurrent() const {
 }
 
 void NodeContextMenu::showInExplorer() const {
-    const FileNode* first = m_nodes.front();
-    if (!scanIsCurrent() || first->deleted()) {
-        return;
-    }
-    std::vector<const FileNode*> chain;
-    for (const FileNode* node = first; node != nullptr; node = node->parent()) {
-        chain.push_back(node);
-    }
-    std::reverse(chain.begin(), chain.end());
-    m_state->setExplorerStack(std::move(chain));
-    m_state->setSection(AppSection::Explorer);
+    m_state->openInExplorer(m_nodes.front());
 }
 
 void NodeContextMenu::copyPath() const {

@@ -52,18 +52,11 @@ Recommendations::Recommendations(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::junkLoadingChanged, this, &Recommendations::showLoading);
 }
 
-void Recommendations::loadJunkIfNeeded() {
-    if (!m_state.junk().empty() || m_state.junkLoading()) {
-        return;
-    }
-    m_state.loadJunk();
-}
-
 // Only the card's own showing counts, not the window coming back from being minimised.
 void Recommendations::showEvent(QShowEvent* event) {
     Card::showEvent(event);
     if (!event->spontaneous()) {
-        loadJunkIfNeeded();
+        m_state.ensureJunk();
     }
 }
 

@@ -33,9 +33,6 @@ class Recommendations : public Card {
 public:
     explicit Recommendations(AppState& state, QWidget* parent = nullptr);
 
-    /// Starts the junk search when no findings are held and none runs.
-    void loadJunkIfNeeded();
-
     [[nodiscard]] const std::vector<Recommendation>& recommendations() const {
         return *m_recommendations;
     }

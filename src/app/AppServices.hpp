@@ -49,6 +49,9 @@ struct Delays {
     std::chrono::milliseconds toastLifetime{8000};
     /// The period of the background services' free-space and schedule checks.
     std::chrono::milliseconds backgroundInterval{300'000};
+    /// How long after the scan button took the place of Stop a click on it is taken for one
+    /// meant for Stop, and does nothing.
+    std::chrono::milliseconds rescanGuard{500};
 };
 
 /// Reads the capacities of the volume holding a path; nothing when they cannot be read.

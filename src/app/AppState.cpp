@@ -362,4 +362,39 @@ void AppState::cancelScan() {
     setScanning(false);
 }
 
+void AppState::openInExplorer(const FileNode* node) {
+    if (node == nullptr || !m_scan || !m_scan->holdsLive(*node)) {
+        return;
+    }
+    setExplorerStack(folderChain(*node));
+    showSection(AppSection::Explorer);
+}
+
+void AppState::explorerUp() {
+    if (m_explorerStack.size() > 1) {
+        explorerTo(m_explorerStack.size() - 2);
+    }
+}
+
+void AppState::explorerTo(std::size_t depth) {
+    if (depth + 1 >= m_explorerStack.size()) {
+        return;
+    }
+    std::vector<const FileNode*> stack = m_explorerStack;
+    stack.resize(depth + 1);
+    setExplorerStack(std::move(stack));
+}
+
+void AppState::showLargeFiles(FileFilter filter) {
+    setLargeFilter(std::move(filter));
+    showSection(AppSection::Large);
+}
+
+// The section shown already is not announced again.
+void AppState::showSection(AppSection section) {
+    if (m_section != section) {
+        setSection(section);
+    }
+}
+
 } // namespace dorvale

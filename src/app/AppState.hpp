@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,9 +62,10 @@ class AppStateAccess;
 /// Published members each have a getter `x()`, a setter `setX()` and an argument-free
 /// `xChanged()` signal. A setter emits on every call, even with an equal value. Only the
 /// members that views set by design have public setters (the section, the large-files
-/// filter, the explorer stack, the smart-clean selection, the plan, the toast and the access
-/// onboarding, besides the settings); the others are set by this object's own operations,
-/// and tests reach their setters through `test::AppStateAccess`. Operations
+/// filter, the smart-clean selection, the toast and the access onboarding, besides the
+/// settings); the others, the explorer's folders and the plan among them, change only
+/// through this object's operations, and tests reach their setters, and the steps of the
+/// deletion road that only operations take, through `test::AppStateAccess`. Operations
 /// that change several members assign them all before they emit, so no slot sees half a
 /// state. The members backed by settings (`excludedRaw`, `permanentDelete`,
 /// `accessOnboardingSkipped`) read the setting at each call and emit their signal whenever
@@ -113,11 +115,11 @@ public:
     [[nodiscard]] std::int64_t revision() const { return m_revision; }
     /// Capacities of the volume holding "/"; nothing when they cannot be read.
     [[nodiscard]] const std::optional<VolumeInfo>& volume() const { return m_volume; }
-    /// The explorer's folders from the scan root to the one shown, all nodes of `scan()`.
+    /// The explorer's folders from the scan root to the one shown, all live nodes of `scan()`;
+    /// it changes through the navigation operations below.
     [[nodiscard]] const std::vector<const FileNode*>& explorerStack() const {
         return m_explorerStack;
     }
-    void setExplorerStack(std::vector<const FileNode*> stack);
     /// The filter of the large-files page; every criterion empty at first.
     [[nodiscard]] const FileFilter& largeFilter() const { return m_largeFilter; }
     void setLargeFilter(FileFilter filter);
@@ -143,9 +145,9 @@ public:
     [[nodiscard]] const std::optional<double>& duplicatesProgress() const {
         return m_duplicatesProgress;
     }
-    /// A plan opens the deletion confirmation sheet; clearing it closes the sheet.
+    /// A plan opens the deletion confirmation sheet; clearing it closes the sheet. Plans come
+    /// from `planDeletion` and `uninstall`, and go by `performDeletion` or `dismissPlan`.
     [[nodiscard]] const std::optional<DeletionPlan>& plan() const { return m_plan; }
-    void setPlan(std::optional<DeletionPlan> plan);
     [[nodiscard]] const std::optional<Toast>& toast() const { return m_toast; }
     void setToast(std::optional<Toast> toast);
     /// The last answer of the access probe.
@@ -199,6 +201,21 @@ public:
     /// waiting, those whose write failed included.
     void prepareToQuit();
 
+    // Navigation. Each takes only nodes of the current scan that are not deleted, and the
+    // folders above them: a node of a replaced scan, or one a deletion took away, changes
+    // nothing. A caller holds the scan of the node it passes, as it does to keep the node.
+
+    /// Shows `node` in the explorer: its folder chain from the root (a file's ends at its
+    /// folder) becomes the explorer's stack, and the explorer's section is shown.
+    void openInExplorer(const FileNode* node);
+    /// Shows the folder above the one shown; nothing at the root.
+    void explorerUp();
+    /// Shows the folder at `depth` of the explorer's stack (0 is the root); nothing when it
+    /// is the folder shown or below it.
+    void explorerTo(std::size_t depth);
+    /// Shows the large files with `filter`.
+    void showLargeFiles(FileFilter filter);
+
     // The deletion road: every deletion of the program goes through these.
 
     /// Above this many items, a plan's verdicts and a run's requests take longer than a frame
@@ -207,16 +224,13 @@ public:
     /// Told on the GUI thread with the report of a run, after everything is published.
     using DeletionCompletion = std::function<void(const DeletionReport&)>;
 
-    /// Opens the confirmation sheet for `items`, each with the verdict its caller computed.
+    /// Opens the confirmation sheet for `candidates`, each with its verdict of this moment.
     /// An item that lies inside another item of the list (by whole path components) is left
     /// out, items with the same path all stay, and the order is kept. A new plan replaces one
-    /// still shown. Nothing at all happens for an empty list.
-    void requestDeletion(QString title, std::vector<PlanItem> items);
-    /// Opens the confirmation sheet for `candidates`, each with its verdict of this moment, as
-    /// `requestDeletion` does. Verdicts that read the disk (those of application bundles), and
-    /// those of more than `largePlan` items, are made on the worker pool: the sheet opens at
-    /// once on a plan that is loading, with the same id as the finished plan that replaces it
-    /// when every verdict is ready. A plan closed or replaced meanwhile stays so.
+    /// still shown. Nothing at all happens for an empty list. Verdicts that read the disk (those of
+    /// application bundles), and those of more than `largePlan` items, are made on the worker pool:
+    /// the sheet opens at once on a plan that is loading, with the same id as the finished plan
+    /// that replaces it when every verdict is ready. A plan closed or replaced meanwhile stays so.
     void planDeletion(QString title, std::vector<PlanCandidate> candidates);
     /// Makes the candidates of a plan on a worker.
     using CandidateMaker = std::function<std::vector<PlanCandidate>()>;
@@ -234,23 +248,8 @@ public:
     /// current, finished plan: a plan whose id is not that of `plan()`, or one still loading,
     /// is ignored, so a second confirmation of the same sheet deletes nothing.
     void performDeletion(const DeletionPlan& plan, bool includeReview);
-    /// Carries out `requests` with the deletion engine on a worker and returns at once. The
-    /// history entries are recorded as the run goes, in batches, and at its end (always, even
-    /// none); back on the GUI thread at the end, it takes the deleted
-    /// paths out of the tree and the lists, and reads the volume again; unless `silently`, it
-    /// then shows the result toast, with the Undo of the items moved to the Trash, and
-    /// replaces `failures` with the run's failures followed by its protected skips. Runs may
-    /// overlap; each publishes its own end.
-    void runDeletion(std::vector<DeletionRequest> requests, bool silently,
-                     DeletionCompletion done = {});
-    /// Takes items deleted on disk out of what is shown: marks their nodes in the scan deleted
-    /// (a node already deleted, or inside a deleted folder, changes no figure), cuts the
-    /// explorer stack back to its deepest live folder (never below the root), drops the items
-    /// and whatever lies inside them from `apps`, `leftovers` and the junk findings' items (an
-    /// emptied finding stays), keeps only the live files of each duplicate group and the
-    /// groups with two or more, and raises `revision`. Emits the signals of what changed, then
-    /// `revisionChanged`. An empty set changes nothing.
-    void removeDeleted(const std::unordered_set<std::string>& paths);
+    /// The sheet closed without a confirmation: clears the plan. Nothing happens without one.
+    void dismissPlan();
     /// Whether a restore tells the user in a toast how many items came back.
     enum class RestoreFeedback { Toast, Silent };
     /// What a restore did: how many entries came back, and why the first one that did not
@@ -260,15 +259,17 @@ public:
         std::optional<QString> firstReason{};
     };
 
-    /// Moves the entries' items back from the Trash, each to its original path, with one save
-    /// of the history for all, reads the volume again and, unless `feedback` is `Silent`,
-    /// shows how many came back; answers that number and the first reason for one that did
-    /// not. An entry is skipped, untouched and not marked restored, when it was
-    /// restored already, has no Trash path, its item is gone from the Trash, something
-    /// (a dangling link included) stands at its original path, or the move fails; a toast
-    /// then gives the first such reason. The tree and the lists stay as they are until the
-    /// next scan.
-    RestoreOutcome restore(const std::vector<HistoryEntry>& entries,
+    /// Moves the items of the entries with these ids back from the Trash, each to its
+    /// original path, with one save of the history for all, reads the volume again and,
+    /// unless `feedback` is `Silent`, shows how many came back; answers that number and the
+    /// first reason for one that did not. An id names an entry of the history, or one of the
+    /// Undo of the toast shown (a run's entries stay undoable there when the history has let
+    /// them go). An entry is skipped, untouched and not marked restored, when no such entry
+    /// is known, it was restored already, has no Trash path, its item is gone from the Trash,
+    /// something (a dangling link included) stands at its original path, or the move fails;
+    /// a toast then gives the first such reason. The tree and the lists stay as they are
+    /// until the next scan.
+    RestoreOutcome restore(const std::vector<Uuid>& ids,
                            RestoreFeedback feedback = RestoreFeedback::Toast);
     /// Empties the deletion history and saves it; the items stay where they are.
     void clearHistory();
@@ -289,18 +290,20 @@ public:
     /// Looks for the data of removed applications on a worker, loading the applications first
     /// when none are; does nothing while a search runs.
     void loadLeftovers();
+    /// `loadLeftovers` for a page that needs them: only when none are held.
+    void ensureLeftovers();
     /// Scans the whole junk catalogue on a worker and publishes the findings. Scans may
     /// overlap; the last to finish wins.
     void loadJunk(JunkCompletion done = {});
+    /// `loadJunk` for a page that needs the findings: only when no junk scan runs and no
+    /// finding holds an item.
+    void ensureJunk();
     /// Starts the smart clean from the user's side: shows its section and, unless it is
-    /// scanning or cleaning already, sets the scanning stage and runs `runSmartScan`. A
-    /// request while it scans or cleans only shows the section, so the same items are never
-    /// cleaned twice.
+    /// scanning or cleaning already, sets the scanning stage and runs the smart clean's junk
+    /// scan, which keeps the scanning stage on screen for at least the smart-scan floor and
+    /// then moves on to review. A request while it scans or cleans only shows the section, so
+    /// the same items are never cleaned twice.
     void startSmartClean();
-    /// The smart clean's junk scan: loads the junk, keeps the scanning stage on screen for at
-    /// least the smart-scan floor from the start, then moves on to review. Callers set the
-    /// scanning stage first; `startSmartClean` does both.
-    void runSmartScan(std::function<void()> done = {});
     /// Takes the smart clean back to its start page from the review or the report ("Start
     /// Over", "Done"); the selection stays. Does nothing while it scans or cleans.
     void returnToSmartStart();
@@ -387,6 +390,8 @@ signals:
 
 private:
     friend class test::AppStateAccess;
+    // The scheduled clean runs its deletions silently on the same road.
+    friend class BackgroundServices;
 
     // Setters of the members that only the state's own operations set.
     void setScanTarget(ScanTarget target);
@@ -399,6 +404,7 @@ private:
     void setScan(std::shared_ptr<ScanResult> result, std::optional<ScanTarget> target);
     void setRevision(std::int64_t revision);
     void setVolume(std::optional<VolumeInfo> volume);
+    void setExplorerStack(std::vector<const FileNode*> stack);
     void setApps(std::vector<InstalledApp> apps);
     void setLeftovers(std::vector<Leftover> leftovers);
     void setJunk(std::vector<JunkFinding> junk);
@@ -406,9 +412,41 @@ private:
     void setLastReport(std::optional<DeletionReport> report);
     void setDuplicates(std::vector<DuplicateGroup> groups);
     void setDuplicatesProgress(std::optional<double> fraction);
+    void setPlan(std::optional<DeletionPlan> plan);
     void setHasFullDiskAccess(bool granted);
     void setFailures(std::vector<DeletionFailure> failures);
     void setExcludedRaw(std::string raw);
+
+    // Steps of the operations above, which views never take on their own.
+
+    /// Opens the confirmation sheet for `items`, each with the verdict its caller computed,
+    /// as `planDeletion` does.
+    void requestDeletion(QString title, std::vector<PlanItem> items);
+    /// Carries out `requests` with the deletion engine on a worker and returns at once. The
+    /// history entries are recorded as the run goes, in batches, and at its end (always, even
+    /// none); back on the GUI thread at the end, it takes the deleted
+    /// paths out of the tree and the lists, and reads the volume again; unless `silently`, it
+    /// then shows the result toast, with the Undo of the items moved to the Trash, and
+    /// replaces `failures` with the run's failures followed by its protected skips. Runs may
+    /// overlap; each publishes its own end.
+    void runDeletion(std::vector<DeletionRequest> requests, bool silently,
+                     DeletionCompletion done = {});
+    /// Takes items deleted on disk out of what is shown: marks their nodes in the scan deleted
+    /// (a node already deleted, or inside a deleted folder, changes no figure), cuts the
+    /// explorer stack back to its deepest live folder (never below the root), drops the items
+    /// and whatever lies inside them from `apps`, `leftovers` and the junk findings' items (an
+    /// emptied finding stays), keeps only the live files of each duplicate group and the
+    /// groups with two or more, and raises `revision`. Emits the signals of what changed, then
+    /// `revisionChanged`. An empty set changes nothing.
+    void removeDeleted(const std::unordered_set<std::string>& paths);
+    /// The smart clean's junk scan: loads the junk, keeps the scanning stage on screen for at
+    /// least the smart-scan floor from the start, then moves on to review. Callers set the
+    /// scanning stage first; `startSmartClean` does both.
+    void runSmartScan();
+    void showSection(AppSection section);
+    /// The entries a restore may name by id: the history's and those of the Undo of the toast
+    /// shown.
+    [[nodiscard]] std::map<Uuid, const HistoryEntry*> restorableEntries() const;
 
     /// What taking deleted paths out changed.
     struct DeletedChanges {

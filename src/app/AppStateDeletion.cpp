@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -285,6 +286,12 @@ void AppState::performDeletion(const DeletionPlan& plan, bool includeReview) {
         [this](std::vector<DeletionRequest> requests) { runDeletion(std::move(requests), false); });
 }
 
+void AppState::dismissPlan() {
+    if (m_plan) {
+        setPlan(std::nullopt);
+    }
+}
+
 // The installer runs first, on a worker and for as long as it takes: a system installation
 // may wait for the user's authorisation. Only once it has removed the application does its
 // data go; when it fails, the data stays where it is, since the application still uses it.
@@ -541,8 +548,7 @@ void AppState::emitDeleted(const DeletedChanges& changes) {
     emit revisionChanged();
 }
 
-AppState::RestoreOutcome AppState::restore(const std::vector<HistoryEntry>& entries,
-                                           RestoreFeedback feedback) {
+AppState::RestoreOutcome AppState::restore(const std::vector<Uuid>& ids, RestoreFeedback feedback) {
     RestoreOutcome outcome;
     const auto skipped = [&outcome](QString reason) {
         if (!outcome.firstReason) {
@@ -550,11 +556,15 @@ AppState::RestoreOutcome AppState::restore(const std::vector<HistoryEntry>& entr
         }
     };
     std::vector<HistoryEntry> movable;
-    for (const HistoryEntry& entry : entries) {
-        if (std::optional<QString> reason = whyNotRestorable(entry)) {
+    const std::map<Uuid, const HistoryEntry*> known = restorableEntries();
+    for (const Uuid& id : ids) {
+        const auto entry = known.find(id);
+        if (entry == known.end()) {
+            skipped(tr("The item is no longer in the history."));
+        } else if (std::optional<QString> reason = whyNotRestorable(*entry->second)) {
             skipped(std::move(*reason));
         } else {
-            movable.push_back(entry);
+            movable.push_back(*entry->second);
         }
     }
     // One save for all that come back. The Trash moves without replacing, so an item that
@@ -591,13 +601,24 @@ void AppState::clearHistory() {
     m_history->clear();
 }
 
+// The history's entries carry their current restored marks. The toast shown keeps the Undo
+// of its run also for entries the history no longer lists, as after a run longer than the
+// history keeps or a clear of it.
+std::map<Uuid, const HistoryEntry*> AppState::restorableEntries() const {
+    std::map<Uuid, const HistoryEntry*> known;
+    if (m_toast) {
+        for (const HistoryEntry& entry : m_toast->undoable) {
+            known[entry.id] = &entry;
+        }
+    }
+    for (const HistoryEntry& entry : m_history->entries()) {
+        known[entry.id] = &entry;
+    }
+    return known;
+}
+
 std::optional<QString> AppState::whyNotRestorable(const HistoryEntry& entry) const {
-    const auto& listed = m_history->entries();
-    const bool restoredBefore =
-        entry.restored ||
-        std::any_of(listed.begin(), listed.end(),
-                    [&entry](const HistoryEntry& e) { return e.id == entry.id && e.restored; });
-    if (restoredBefore) {
+    if (entry.restored) {
         return tr("The item was restored already.");
     }
     if (!entry.trashPath || !somethingAt(*entry.trashPath)) {

@@ -56,17 +56,15 @@ struct ActionRunner {
         }
     }
     void operator()(const RecommendationActions::OpenLargeFiles& action) const {
-        state.setLargeFilter(action.filter);
-        state.setSection(AppSection::Large);
+        state.showLargeFiles(action.filter);
     }
     // The chain names nodes of the scan the card was built from; over another scan it means
     // nothing.
     void operator()(const RecommendationActions::OpenExplorer& action) const {
-        if (action.scan == nullptr || action.scan != state.scan()) {
+        if (action.scan == nullptr || action.scan != state.scan() || action.stack.empty()) {
             return;
         }
-        state.setExplorerStack(action.stack);
-        state.setSection(AppSection::Explorer);
+        state.openInExplorer(action.stack.back());
     }
 };
 
@@ -112,6 +110,12 @@ void AppState::loadLeftovers() {
     });
 }
 
+void AppState::ensureLeftovers() {
+    if (m_leftovers.empty()) {
+        loadLeftovers();
+    }
+}
+
 void AppState::searchLeftovers() {
     runInBackground(
         this,
@@ -134,6 +138,15 @@ void AppState::loadJunk(JunkCompletion done) {
                     });
 }
 
+// Findings a deletion emptied count as none, so a page opened after a clean searches again.
+void AppState::ensureJunk() {
+    const bool held = std::ranges::any_of(
+        m_junk, [](const JunkFinding& finding) { return !finding.items.empty(); });
+    if (!held && !junkLoading()) {
+        loadJunk();
+    }
+}
+
 void AppState::startSmartClean() {
     setSection(AppSection::SmartClean);
     if (m_smartPhase == SmartPhase::Scanning || m_smartPhase == SmartPhase::Cleaning) {
@@ -149,14 +162,12 @@ void AppState::returnToSmartStart() {
     }
 }
 
-void AppState::runSmartScan(std::function<void()> done) {
+void AppState::runSmartScan() {
     QElapsedTimer started;
     started.start();
-    loadJunk([this, started, done = std::move(done)](const std::vector<JunkFinding>&) {
-        afterFloor(started, m_services.delays.smartScanFloor, [this, done] {
-            setSmartPhase(SmartPhase::Review);
-            callIfSet(done);
-        });
+    loadJunk([this, started](const std::vector<JunkFinding>&) {
+        afterFloor(started, m_services.delays.smartScanFloor,
+                   [this] { setSmartPhase(SmartPhase::Review); });
     });
 }
 

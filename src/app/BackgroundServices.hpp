@@ -22,14 +22,20 @@ namespace dorvale {
 
 class AppState;
 
+namespace test {
+class AppStateAccess;
+}
+
 /// The work done without the user asking: the free space of the start-up volume, the
 /// low-space warning, the scheduled automatic clean, launch at login and the notifications.
 /// The application state makes the one instance as its child; the main window starts it.
 ///
 /// Published members (`lastAutoClean`, `lastAutoCleanBytes`, `autoCleanRunning`) each have
-/// their own change signal. The volume is the state's one `volume`, read again at each tick. The
-/// settings this record owns are read at each use with their typed fallback, written through the
-/// setters below, and announced by `changed`, whoever wrote them through the settings store.
+/// their own change signal; only this record's own work sets them, and the low-space latch,
+/// and tests reach those setters through `test::AppStateAccess`. The volume is the state's one
+/// `volume`, read again at each tick. The settings the user chooses are read at each use with
+/// their typed fallback, written through the setters below, and announced by `changed`,
+/// whoever wrote them through the settings store.
 ///
 /// Lives on the GUI thread. It holds the application state weakly: every operation that
 /// needs the state does nothing without it or once it is gone.
@@ -82,14 +88,10 @@ public:
     /// Shows a notification now.
     void postNotification(const QString& title, const QString& body);
 
-    /// End of the last automatic clean, of this run or an earlier one.
+    /// End of the last automatic clean, of this run or an earlier one; set only by the clean.
     [[nodiscard]] std::optional<Timestamp> lastAutoClean() const { return m_lastAutoClean; }
-    /// Sets the member and mirrors it in "lastAutoClean" (removed for nothing).
-    void setLastAutoClean(std::optional<Timestamp> time);
     /// Bytes freed by the last automatic clean.
     [[nodiscard]] std::int64_t lastAutoCleanBytes() const { return m_lastAutoCleanBytes; }
-    /// Sets the member and mirrors it in "lastAutoCleanBytes".
-    void setLastAutoCleanBytes(std::int64_t bytes);
 
     /// "cleanSchedule": `Off` when missing, not a text or not a known raw value.
     [[nodiscard]] CleanSchedule schedule() const;
@@ -99,9 +101,8 @@ public:
     [[nodiscard]] std::int64_t lowSpaceGB() const;
     void setLowSpaceGB(std::int64_t gigabytes);
     /// "lowSpaceNotified": the warning was given and is not re-armed yet; false when missing
-    /// or not a boolean.
+    /// or not a boolean. Set only by `checkLowSpace`.
     [[nodiscard]] bool lowSpaceNotified() const;
-    void setLowSpaceNotified(bool notified);
     /// "menuBar": show the tray icon; true when missing or not a boolean.
     [[nodiscard]] bool menuBar() const;
     void setMenuBar(bool shown);
@@ -114,6 +115,13 @@ signals:
     void changed();
 
 private:
+    friend class test::AppStateAccess;
+
+    /// Sets the member and mirrors it in "lastAutoClean" (removed for nothing).
+    void setLastAutoClean(std::optional<Timestamp> time);
+    /// Sets the member and mirrors it in "lastAutoCleanBytes".
+    void setLastAutoCleanBytes(std::int64_t bytes);
+    void setLowSpaceNotified(bool notified);
     void settingChanged(const std::string& key);
     /// The periodic work: the volume, then the free space, then the schedule.
     void tick();

@@ -20,6 +20,16 @@ struct Toast {
     /// The history entries the toast's Undo restores; empty when there is nothing to undo.
     std::vector<HistoryEntry> undoable{};
 
+    /// The ids of the `undoable` entries, in order, as a restore takes them.
+    [[nodiscard]] std::vector<Uuid> undoIds() const {
+        std::vector<Uuid> ids;
+        ids.reserve(undoable.size());
+        for (const HistoryEntry& entry : undoable) {
+            ids.push_back(entry.id);
+        }
+        return ids;
+    }
+
     bool operator==(const Toast&) const = default;
 };
 

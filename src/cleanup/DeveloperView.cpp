@@ -49,9 +49,7 @@ DeveloperView::DeveloperView(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::revisionChanged, this, &DeveloperView::refresh);
     connect(&m_state, &AppState::junkChanged, this, &DeveloperView::refresh);
     refresh();
-    if (m_state.junk().empty()) {
-        m_state.loadJunk();
-    }
+    m_state.ensureJunk();
 }
 
 void DeveloperView::confirmDelete(const std::vector<DevItem>& items) {

@@ -106,7 +106,7 @@ void HistoryView::restoreRow(int row) {
     }
     const HistoryEntry entry = m_model->rowAt(row);
     const AppState::RestoreOutcome outcome =
-        m_state.restore({entry}, AppState::RestoreFeedback::Silent);
+        m_state.restore({entry.id}, AppState::RestoreFeedback::Silent);
     if (outcome.firstReason) {
         m_restoreFailure->setText(
             tr("“%1” wasn’t restored. %2")

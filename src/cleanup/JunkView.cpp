@@ -112,10 +112,7 @@ void JunkView::showEvent(QShowEvent* event) {
         return;
     }
     m_appeared = true;
-    // A search already running publishes what this one would.
-    if (!holdsJunk(m_state.junk()) && !m_state.junkLoading()) {
-        m_state.loadJunk();
-    }
+    m_state.ensureJunk();
 }
 
 void JunkView::showJunk() {

@@ -49,9 +49,7 @@ LeftoversView::LeftoversView(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::leftoversLoadingChanged, this, &LeftoversView::showLoading);
     m_model->setLeftovers(m_state.leftovers());
     showLoading();
-    if (m_state.leftovers().empty()) {
-        m_state.loadLeftovers();
-    }
+    m_state.ensureLeftovers();
 }
 
 void LeftoversView::confirmDelete(const std::vector<Leftover>& leftovers) {

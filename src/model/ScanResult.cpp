@@ -18,8 +18,9 @@ void takeOff(std::map<Key, std::int64_t>& totals, Key key, std::int64_t amount) 
     }
 }
 
-/// Whether neither `node` nor a folder above it is deleted, and the topmost of them is `root`.
-bool isLiveIn(const FileNode& node, const FileNode* root) {
+} // namespace
+
+bool ScanResult::holdsLive(const FileNode& node) const {
     const FileNode* top = &node;
     for (const FileNode* at = &node; at != nullptr; at = at->parent()) {
         if (at->deleted()) {
@@ -27,13 +28,11 @@ bool isLiveIn(const FileNode& node, const FileNode* root) {
         }
         top = at;
     }
-    return top == root;
+    return root != nullptr && top == root;
 }
 
-} // namespace
-
 bool ScanResult::markDeleted(const FileNode& node) {
-    if (!isLiveIn(node, root)) {
+    if (!holdsLive(node)) {
         return false;
     }
     // Every node is made mutable in the arena and handed out const, so that this call is

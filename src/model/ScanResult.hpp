@@ -51,6 +51,9 @@ struct ScanResult {
     /// the buckets of their kinds, which the tree does not keep, so those bytes stay where
     /// they are, as do all small files in the kind totals. No total drops below zero.
     bool markDeleted(const FileNode& node);
+    /// Whether `node` is a live node of this tree: neither it nor a folder above it is
+    /// deleted, and the topmost of them is `root`.
+    [[nodiscard]] bool holdsLive(const FileNode& node) const;
 
 private:
     void deleteSubtree(FileNode& top);

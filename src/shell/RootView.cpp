@@ -133,7 +133,7 @@ void RootView::makeSheets() {
         return makeDeletionSheet(m_state, *m_state.plan(), window);
     };
     deletion.clear = [this] {
-        m_state.setPlan(std::nullopt);
+        m_state.dismissPlan();
     };
     m_deletion = new StateSheet(*this, std::move(deletion));
 

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace dorvale {
 
 namespace {
@@ -70,7 +72,7 @@ QWidget* ScanToolbar::makeIdleForm() {
     connect(addTarget(*menu, tr("Choose Folder…"), "chooseFolderAction"), &QAction::triggered, this,
             &ScanToolbar::chooseFolder);
     m_scanButton->setMenu(menu);
-    connect(m_scanButton, &IconButton::clicked, this, [this] { m_state.startScan(); });
+    connect(m_scanButton, &IconButton::clicked, this, &ScanToolbar::scanAgain);
     auto* layout = new QHBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
@@ -110,7 +112,21 @@ QWidget* ScanToolbar::makeScanningForm() {
 }
 
 void ScanToolbar::showForm() {
-    m_forms->setCurrentWidget(m_state.isScanning() ? m_scanningForm : m_idleForm);
+    const bool scanning = m_state.isScanning();
+    if (!scanning && m_forms->currentWidget() == m_scanningForm) {
+        m_stopGaveWay.start();
+    }
+    m_forms->setCurrentWidget(scanning ? m_scanningForm : m_idleForm);
+}
+
+// The second click of a double click on Stop, or a click that set out for Stop as the scan
+// ended, lands on this button: it must not start the scan just stopped again.
+void ScanToolbar::scanAgain() {
+    if (m_stopGaveWay.isValid() && std::chrono::milliseconds(m_stopGaveWay.elapsed()) <
+                                       m_state.services().delays.rescanGuard) {
+        return;
+    }
+    m_state.startScan();
 }
 
 void ScanToolbar::refreshButton() {

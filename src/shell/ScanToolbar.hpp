@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QPushButton;
@@ -16,7 +17,8 @@ class Throttle;
 /// current target again ("Scan", or "Rescan" once a result exists), with a menu of targets:
 /// the entire disk, the home folder, or a folder chosen in the folder picker. While a scan
 /// runs: a spinner, the files and bytes counted so far, the path being read (cut in the
-/// middle), and "Stop". Follows `AppState::isScanning`; keeps no state of its own.
+/// middle), and "Stop". Follows `AppState::isScanning`. A click on the scan button within
+/// `Delays::rescanGuard` after it took the place of Stop was meant for Stop, and does nothing.
 class ScanToolbar : public QWidget {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ private:
     [[nodiscard]] QWidget* makeIdleForm();
     [[nodiscard]] QWidget* makeScanningForm();
     void showForm();
+    void scanAgain();
     void refreshButton();
     void showProgress();
     void refuseFolder();
@@ -45,6 +48,8 @@ private:
     QWidget* m_idleForm;
     QWidget* m_scanningForm;
     Throttle* m_progress;
+    // Since when the scan button stands where Stop was.
+    QElapsedTimer m_stopGaveWay;
 };
 
 } // namespace dorvale

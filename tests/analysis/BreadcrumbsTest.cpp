@@ -3,6 +3,7 @@
 #include "analysis/AnalysisFixture.hpp"
 #include "analysis/MapSidePanel.hpp"
 #include "analysis/SunburstView.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
@@ -68,7 +69,7 @@ private slots:
         FileNode* c = builder.folder(b, "c");
         builder.file(c, "deep.bin", 1'000'000);
         const auto scan = f.publish(builder, ScanTarget::folder(builder.root()->path()));
-        f.state->setExplorerStack({scan->root, a, b, c});
+        f.state->openInExplorer(c);
         auto* bar = showActive(f);
         QCOMPARE(crumbTexts(*bar), (QStringList{"/Work", "a", "b", "c"}));
 
@@ -80,7 +81,7 @@ private slots:
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("crumb0")), Qt::LeftButton);
         QCOMPARE(f.state->explorerStack(), std::vector<const FileNode*>{scan->root});
 
-        f.state->setExplorerStack({scan->root, a});
+        f.state->openInExplorer(a);
         QTest::mouseClick(bar->findChild<IconButton*>(QStringLiteral("revealFolderButton")),
                           Qt::LeftButton);
         QCOMPARE(f.fixture.workspace.revealed(),

@@ -4,6 +4,7 @@
 #include "analysis/ExplorerModel.hpp"
 #include "app/ByteText.hpp"
 #include "app/SettingsKeys.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/Accessibility.hpp"
 #include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
@@ -135,7 +136,7 @@ private slots:
         const Home home(f);
         Explorer e(f);
         const int rows = e.model->rowCount();
-        f.state->removeDeleted({home.folder->path()});
+        test::AppStateAccess(*f.state).removeDeleted({home.folder->path()});
         QCOMPARE(e.model->rowCount(), rows - 1);
         QCOMPARE(e.rowOf(home.folder), -1);
         const auto segments =
@@ -153,9 +154,9 @@ private slots:
         builder.file(a, "y.bin", 2'000'000);
         const auto scan = f.publish(builder);
         Explorer e(f);
-        f.state->setExplorerStack({scan->root, a, b});
+        f.state->openInExplorer(b);
         QCOMPARE(e.text("folderTitle"), "b");
-        f.state->removeDeleted({b->path()});
+        test::AppStateAccess(*f.state).removeDeleted({b->path()});
         QCOMPARE(e.view->currentFolder(), a);
         QCOMPARE(e.text("folderTitle"), "a");
         QCOMPARE(e.model->rowCount(), 1);
@@ -268,7 +269,8 @@ private slots:
         QCOMPARE(e.view->selectedNodes(),
                  std::vector<const FileNode*>{f.state->scan()->root->children()[2]});
         QVERIFY(e.table->selectionModel()->isRowSelected(3, {}));
-        f.state->removeDeleted({f.state->scan()->root->children()[0]->path()});
+        test::AppStateAccess(*f.state).removeDeleted(
+            {f.state->scan()->root->children()[0]->path()});
         QCOMPARE(names(), (QStringList{"c", "B2", "a"}));
     }
 };

@@ -4,6 +4,7 @@
 #include "analysis/FilesModel.hpp"
 #include "analysis/FilesTable.hpp"
 #include "common/ScanPage.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/Accessibility.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -91,7 +92,7 @@ private slots:
         const Scan scan(f);
         Screen s(f);
         s.view()->table().setNodes(scan.scan, s.listed());
-        f.state->removeDeleted({scan.folder->path()});
+        test::AppStateAccess(*f.state).removeDeleted({scan.folder->path()});
         QCOMPARE(s.listed(), (std::vector{scan.exactMiB, scan.below, scan.big}));
         QCOMPARE(s.view()->table().model().rowCount(), 3);
         QVERIFY(s.summary().startsWith("3 files"));

@@ -99,8 +99,7 @@ private slots:
                 test::AppStateAccess(state).setJunk({finding("trash", 60'000'000)});
             }
             QSignalSpy loading(&state, &AppState::junkLoadingChanged);
-            auto* card = f.show(new Recommendations(state));
-            card->loadJunkIfNeeded();
+            f.show(new Recommendations(state));
             QCOMPARE(loading.count(), 0);
             search.gate.open();
             QTRY_VERIFY(!state.junkLoading());

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisFixture.hpp"
 #include "analysis/FilesTable.hpp"
 #include "analysis/KindTile.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 
@@ -103,7 +104,7 @@ private slots:
         emit size->activated(0);
         QVERIFY(note->isVisible());
         // Deleting a listed video takes it off the count too: the small files stay 15.
-        f.state->removeDeleted({scan.videos.front()->path()});
+        test::AppStateAccess(*f.state).removeDeleted({scan.videos.front()->path()});
         QCOMPARE(view->listing().nodes.size(), 9U);
         QCOMPARE(view->smallFiles(), std::optional<std::int64_t>(15));
         // Every file of a kind listed: no note.
@@ -118,7 +119,7 @@ private slots:
         const Scan scan(f);
         auto* view = f.show(new TypesView(*f.state, scan.scan, {}), {1100, 700});
         view->setKind(FileKind::Document);
-        f.state->removeDeleted({scan.videos.front()->parent()->path()});
+        test::AppStateAccess(*f.state).removeDeleted({scan.videos.front()->parent()->path()});
         view->setKind(FileKind::Video);
         QCOMPARE(view->listing().nodes.size(), 0U);
         QCOMPARE(view->smallFiles(), std::optional<std::int64_t>(15));

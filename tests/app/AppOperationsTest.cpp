@@ -2,6 +2,7 @@
 #include "app/RunInBackground.hpp"
 #include "support/FileChecks.hpp"
 #include "support/TreeBuilder.hpp"
+#include "support/TreeChecks.hpp"
 #include "support/app/AppFixture.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/app/Gate.hpp"
@@ -43,11 +44,13 @@ void settleJobs() {
     QCoreApplication::sendPostedEvents();
 }
 
-// A tree at `root` holding one file of 2 MiB.
+// A tree at `root` holding two files of 2 MiB, and Movies/Old/clip.mov.
 std::shared_ptr<ScanResult> treeAt(const std::string& root) {
     test::TreeBuilder builder(root);
     builder.file(builder.root(), "movie.mov", 2'097'152);
     builder.file(builder.root(), "movie copy.mov", 2'097'152);
+    FileNode* old = builder.folder(builder.folder(builder.root(), "Movies"), "Old");
+    builder.file(old, "clip.mov", 1'000);
     return std::make_shared<ScanResult>(builder.finish());
 }
 
@@ -184,6 +187,51 @@ private slots:
         QCOMPARE(state.leftovers().front().path, std::string("/Applications/A.app.left"));
         QCOMPARE(appsLoading.count(), 0);
         QCOMPARE(loaded.count(), 2);
+    }
+
+    // A page's load starts only when nothing is held and no load runs; findings a deletion
+    // emptied count as nothing held.
+    void pagesLoadOnlyWhatIsNeitherHeldNorLoading() {
+        OperationsFixture f;
+        Gate gate;
+        auto junkScans = std::make_shared<std::atomic<int>>(0);
+        auto searches = std::make_shared<std::atomic<int>>(0);
+        f.services.scanJunk = [junkScans, pass = gate.pass()](std::span<const JunkRule> rules,
+                                                              const Locations&, const Clock&) {
+            ++*junkScans;
+            pass();
+            return std::vector<JunkFinding>{{rules.front(), {JunkItem{.id = "/junk/a"}}}};
+        };
+        f.services.collectApps = [](const Locations&, const AppInventory::AccessProbe&) {
+            return std::vector<InstalledApp>{InstalledApp{.path = "/Applications/A.app"}};
+        };
+        f.services.findLeftovers =
+            [searches, pass = gate.pass()](std::span<const InstalledApp>, const Locations&,
+                                           const Workspace&, const AppInventory::AccessProbe&) {
+                ++*searches;
+                pass();
+                return std::vector<Leftover>{Leftover{.path = "/left/a"}};
+            };
+        AppState state(f.services);
+        state.ensureJunk();
+        state.ensureLeftovers();
+        state.ensureJunk();
+        state.ensureLeftovers();
+        QTRY_COMPARE(gate.arrivals(), 2);
+        gate.open();
+        QTRY_VERIFY(!state.junkLoading() && !state.leftoversLoading());
+        state.ensureJunk();
+        state.ensureLeftovers();
+        settleJobs();
+        QCOMPARE(junkScans->load(), 1);
+        QCOMPARE(searches->load(), 1);
+
+        test::AppStateAccess(state).removeDeleted({"/junk/a", "/left/a"});
+        state.ensureJunk();
+        state.ensureLeftovers();
+        QTRY_VERIFY(!state.junkLoading() && !state.leftoversLoading());
+        QCOMPARE(junkScans->load(), 2);
+        QCOMPARE(searches->load(), 2);
     }
 
     void theSmartCleanCleansWithItsToastBeforeItsReport() {
@@ -370,7 +418,7 @@ private slots:
         search.shared->groups = {DuplicateGroup{.id = "ab", .size = 1, .files = {a, b}},
                                  DuplicateGroup{.id = "abc", .size = 1, .files = {a, b, c}}};
         state.findDuplicates();
-        state.removeDeleted({"/scan/b.mov"});
+        test::AppStateAccess(state).removeDeleted({"/scan/b.mov"});
         search.gate.open();
         settleJobs();
         QCOMPARE(state.duplicates().size(), std::size_t{1});
@@ -439,14 +487,53 @@ private slots:
         QCOMPARE(recorder.emitted(), QList<QByteArray>{});
         QCOMPARE(state.explorerStack(), std::vector<const FileNode*>{current->root});
 
-        const FileNode* movie = current->files.front();
-        state.perform(Actions::OpenExplorer{current, {current->root, movie}});
-        QCOMPARE(state.explorerStack(), (std::vector<const FileNode*>{current->root, movie}));
+        const FileNode* movies = test::child(current->root, "Movies");
+        state.perform(Actions::OpenExplorer{current, folderChain(*movies)});
+        QCOMPARE(state.explorerStack(), (std::vector<const FileNode*>{current->root, movies}));
         QCOMPARE(state.section(), AppSection::Explorer);
 
         state.perform(Actions::StartSmartClean{});
         QCOMPARE(state.section(), AppSection::SmartClean);
         QCOMPARE(state.smartPhase(), SmartPhase::Scanning);
+    }
+
+    // The explorer opens only live nodes of the scan shown; a folder or file of a replaced
+    // scan, or one a deletion took away, changes nothing.
+    void theExplorerOpensOnlyLiveNodesOfTheCurrentScan() {
+        OperationsFixture f;
+        AppState state(f.services);
+        auto old = treeAt("/r");
+        test::AppStateAccess(state).setScan(old, std::nullopt);
+        auto current = treeAt("/r");
+        test::AppStateAccess(state).setScan(current, std::nullopt);
+        const FileNode* movies = test::child(current->root, "Movies");
+        const FileNode* folder = test::child(movies, "Old");
+        const FileNode* clip = test::child(folder, "clip.mov");
+
+        state.openInExplorer(clip);
+        QCOMPARE(state.explorerStack(),
+                 (std::vector<const FileNode*>{current->root, movies, folder}));
+        QCOMPARE(state.section(), AppSection::Explorer);
+        state.explorerTo(2);
+        state.explorerTo(5);
+        QCOMPARE(state.explorerStack().size(), std::size_t{3});
+        state.explorerUp();
+        QCOMPARE(state.explorerStack(), (std::vector<const FileNode*>{current->root, movies}));
+        state.explorerTo(0);
+        state.explorerUp();
+        QCOMPARE(state.explorerStack(), std::vector<const FileNode*>{current->root});
+
+        test::AppStateAccess(state).removeDeleted({"/r/Movies/Old"});
+        const FileNode* oldMovies = test::child(old->root, "Movies");
+        const SignalRecorder recorder(state);
+        for (const FileNode* refused :
+             {oldMovies, old->root, folder, clip, static_cast<const FileNode*>(nullptr)}) {
+            state.openInExplorer(refused);
+        }
+        QCOMPARE(recorder.emitted(), QList<QByteArray>{});
+        QCOMPARE(state.explorerStack(), std::vector<const FileNode*>{current->root});
+        state.openInExplorer(movies);
+        QCOMPARE(state.explorerStack(), (std::vector<const FileNode*>{current->root, movies}));
     }
 
     // The tools' marks are read on a worker; the answer comes back to the GUI thread.

@@ -208,7 +208,7 @@ private slots:
              }},
             {"explorerStackChanged",
              [&] {
-                 state.setExplorerStack({});
+                 test::AppStateAccess(state).setExplorerStack({});
              }},
             {"largeFilterChanged",
              [&] {
@@ -248,7 +248,7 @@ private slots:
              }},
             {"planChanged",
              [&] {
-                 state.setPlan(std::nullopt);
+                 test::AppStateAccess(state).setPlan(std::nullopt);
              }},
             {"toastChanged",
              [&] {

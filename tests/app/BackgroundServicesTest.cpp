@@ -3,6 +3,7 @@
 #include "app/SettingsKeys.hpp"
 #include "app/SettingsStore.hpp"
 #include "support/app/AppFixture.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QSignalSpy>
@@ -108,7 +109,7 @@ private slots:
                  std::optional<std::string>("monthly"));
         background.setLowSpaceGB(20);
         background.setMenuBar(false);
-        background.setLowSpaceNotified(true);
+        test::AppStateAccess::setLowSpaceNotified(background, true);
         QCOMPARE(changed.count(), 4);
         QCOMPARE(background.schedule(), CleanSchedule::Monthly);
         QCOMPARE(background.lowSpaceGB(), std::int64_t{20});
@@ -131,8 +132,8 @@ private slots:
         QSignalSpy date(&background, &BackgroundServices::lastAutoCleanChanged);
         QSignalSpy bytes(&background, &BackgroundServices::lastAutoCleanBytesChanged);
 
-        background.setLastAutoClean(1'700'000'500);
-        background.setLastAutoCleanBytes(0);
+        test::AppStateAccess::setLastAutoClean(background, 1'700'000'500);
+        test::AppStateAccess::setLastAutoCleanBytes(background, 0);
         QCOMPARE(date.count(), 1);
         QCOMPARE(bytes.count(), 1);
         QCOMPARE(fixture.settings.dateValue(SettingsKeys::lastAutoClean),
@@ -142,7 +143,7 @@ private slots:
 
         const BackgroundServices reread(services, store);
         QCOMPARE(reread.lastAutoClean(), std::optional<Timestamp>(1'700'000'500));
-        background.setLastAutoClean(std::nullopt);
+        test::AppStateAccess::setLastAutoClean(background, std::nullopt);
         QVERIFY(!fixture.settings.value(SettingsKeys::lastAutoClean).has_value());
     }
 };

@@ -54,8 +54,9 @@ struct RoadFixture {
     DeletionReport run(AppState& state, std::vector<DeletionRequest> requests,
                        bool silently = false) {
         std::optional<DeletionReport> report;
-        state.runDeletion(std::move(requests), silently,
-                          [&report](const DeletionReport& done) { report = done; });
+        test::AppStateAccess(state).runDeletion(
+            std::move(requests), silently,
+            [&report](const DeletionReport& done) { report = done; });
         [[maybe_unused]] const bool ended =
             QTest::qWaitFor([&report] { return report.has_value(); });
         return report.value_or(DeletionReport{});
@@ -78,6 +79,14 @@ std::vector<std::string> paths(const std::vector<PlanItem>& items) {
         result.push_back(item.path);
     }
     return result;
+}
+
+std::vector<Uuid> idsOf(const std::vector<HistoryEntry>& entries) {
+    std::vector<Uuid> ids;
+    for (const HistoryEntry& entry : entries) {
+        ids.push_back(entry.id);
+    }
+    return ids;
 }
 
 std::int64_t bucketTotal(const ScanResult& scan, StorageBucket bucket) {
@@ -160,14 +169,14 @@ private slots:
             for (const std::string& path : nesting.given) {
                 items.push_back(f.item(path, 1));
             }
-            state.requestDeletion("Delete", items);
+            test::AppStateAccess(state).requestDeletion("Delete", items);
             QVERIFY2(state.plan().has_value(), nesting.name);
             QVERIFY2(paths(state.plan()->items) == nesting.kept, nesting.name);
             QCOMPARE(state.plan()->title, QString("Delete"));
         }
         QSignalSpy planChanged(&state, &AppState::planChanged);
         const Uuid shown = state.plan()->id;
-        state.requestDeletion("Nothing", {});
+        test::AppStateAccess(state).requestDeletion("Nothing", {});
         QCOMPARE(planChanged.count(), 0);
         QCOMPARE(state.plan()->id, shown);
     }
@@ -241,7 +250,7 @@ private slots:
         AppState state(f.services);
         const std::string file =
             f.fixture.tree.allocatedFile("Users/a/Downloads/big.bin", 1'000'000);
-        state.requestDeletion("Delete", {f.item(file, 1'000'000)});
+        test::AppStateAccess(state).requestDeletion("Delete", {f.item(file, 1'000'000)});
         QCOMPARE(state.plan()->items.front().verdict.risk, Risk::Safe);
         std::filesystem::remove(file);
         f.fixture.tree.file("Users/a/Downloads/big.bin", "small");
@@ -285,7 +294,7 @@ private slots:
         const std::string download = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 4'096);
         const std::string personal = f.fixture.tree.allocatedFile("Users/a/Projects/b.txt", 4'096);
 
-        state.requestDeletion("Protected", {f.item(documents, 100)});
+        test::AppStateAccess(state).requestDeletion("Protected", {f.item(documents, 100)});
         QCOMPARE(state.plan()->items.front().verdict.risk, Risk::Protected);
         QSignalSpy toast(&state, &AppState::toastChanged);
         state.performDeletion(*state.plan(), true);
@@ -296,7 +305,8 @@ private slots:
         QVERIFY(state.failures().empty());
         QVERIFY(exists(documents));
 
-        state.requestDeletion("Mixed", {f.item(download, 100), f.item(personal, 100)});
+        test::AppStateAccess(state).requestDeletion("Mixed",
+                                                    {f.item(download, 100), f.item(personal, 100)});
         QCOMPARE(state.plan()->items.back().verdict.risk, Risk::Review);
         state.performDeletion(*state.plan(), false);
         QVERIFY(toast.wait());
@@ -316,7 +326,7 @@ private slots:
         PlanItem shown = f.item(personal, 1);
         QCOMPARE(shown.verdict.risk, Risk::Review);
         shown.verdict = SafetyVerdict{.risk = Risk::Safe, .reason = "Shown as safe."};
-        state.requestDeletion("Delete", {shown});
+        test::AppStateAccess(state).requestDeletion("Delete", {shown});
         QSignalSpy toast(&state, &AppState::toastChanged);
         state.performDeletion(*state.plan(), false);
         QVERIFY(toast.wait());
@@ -331,7 +341,8 @@ private slots:
         AppState state(f.services);
         const std::string file = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 2'000'000);
         state.setPermanentDelete(true);
-        state.requestDeletion("Delete", {f.item(file, 2'000'000, Removal::Trash)});
+        test::AppStateAccess(state).requestDeletion("Delete",
+                                                    {f.item(file, 2'000'000, Removal::Trash)});
         QSignalSpy toast(&state, &AppState::toastChanged);
         state.performDeletion(*state.plan(), false);
         QVERIFY(toast.wait());
@@ -346,7 +357,7 @@ private slots:
         RoadFixture f;
         AppState state(f.services);
         const std::string file = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 1'000'000);
-        state.requestDeletion("Delete", {f.item(file, 1'000'000)});
+        test::AppStateAccess(state).requestDeletion("Delete", {f.item(file, 1'000'000)});
         const DeletionPlan plan = *state.plan();
 
         // A plan that is not the one shown is ignored.
@@ -379,7 +390,7 @@ private slots:
             const std::string aPath = joinPath(root, "A");
             QSignalSpy scanChanged(&state, &AppState::scanChanged);
 
-            state.removeDeleted({joinPath(root, "A/B/f.pdf")});
+            test::AppStateAccess(state).removeDeleted({joinPath(root, "A/B/f.pdf")});
             QVERIFY(f1->deleted());
             QCOMPARE(a->size(), std::int64_t{2'000});
             QCOMPARE(scan.root->size(), std::int64_t{6'000});
@@ -388,21 +399,22 @@ private slots:
             QCOMPARE(state.revision(), std::int64_t{2});
             QCOMPARE(scanChanged.count(), 1);
 
-            state.removeDeleted({aPath});
+            test::AppStateAccess(state).removeDeleted({aPath});
             QCOMPARE(scan.root->size(), std::int64_t{4'000});
             QCOMPARE(bucketTotal(scan, StorageBucket::Documents), std::int64_t{0});
 
             // Named again (restored and deleted a second time before a new scan), or named
             // inside a deleted folder: no figure moves, but the revision still rises.
             const SignalRecorder recorder(state);
-            state.removeDeleted({aPath, joinPath(root, "A/g.pdf"), joinPath(root, "A/B/f.pdf")});
+            test::AppStateAccess(state).removeDeleted(
+                {aPath, joinPath(root, "A/g.pdf"), joinPath(root, "A/B/f.pdf")});
             QCOMPARE(scan.root->size(), std::int64_t{4'000});
             QCOMPARE(scan.root->fileCount(), std::int64_t{1});
             QCOMPARE(bucketTotal(scan, StorageBucket::Video), std::int64_t{4'000});
             QCOMPARE(recorder.emitted(), QList<QByteArray>{"revisionChanged"});
             QCOMPARE(state.revision(), std::int64_t{4});
 
-            state.removeDeleted({});
+            test::AppStateAccess(state).removeDeleted({});
             QCOMPARE(state.revision(), std::int64_t{4});
         }
     }
@@ -421,9 +433,9 @@ private slots:
             const FileNode* root = state.scan()->root;
             const FileNode* a = child(root, "A");
             const std::vector<const FileNode*> stack{root, a, child(a, "B")};
-            state.setExplorerStack(stack);
+            state.openInExplorer(stack.back());
             QSignalSpy changed(&state, &AppState::explorerStackChanged);
-            state.removeDeleted({cut.deleted});
+            test::AppStateAccess(state).removeDeleted({cut.deleted});
             QVERIFY2(state.explorerStack() ==
                          std::vector<const FileNode*>(stack.begin(), stack.begin() + cut.kept),
                      cut.deleted);
@@ -451,10 +463,10 @@ private slots:
         test::AppStateAccess(state).setDuplicates(
             {DuplicateGroup{.id = "x", .size = 1, .files = {f1, g, h}},
              DuplicateGroup{.id = "y", .size = 1, .files = {g, f1}}});
-        state.setExplorerStack({root, a, child(a, "B")});
+        state.openInExplorer(child(a, "B"));
         const SignalRecorder recorder(state);
 
-        state.removeDeleted({"/r/A"});
+        test::AppStateAccess(state).removeDeleted({"/r/A"});
         QCOMPARE(recorder.emitted(),
                  (QList<QByteArray>{"scanChanged", "explorerStackChanged", "appsChanged",
                                     "leftoversChanged", "junkChanged", "duplicatesChanged",
@@ -489,7 +501,8 @@ private slots:
         QCOMPARE(files.size(), std::size_t{3});
 
         const auto deleteFile = [&](const FileNode* file) {
-            state.requestDeletion("Delete", {f.item(file->path(), file->size())});
+            test::AppStateAccess(state).requestDeletion("Delete",
+                                                        {f.item(file->path(), file->size())});
             QSignalSpy toast(&state, &AppState::toastChanged);
             state.performDeletion(*state.plan(), true);
             return toast.wait();
@@ -509,7 +522,7 @@ private slots:
         const std::string file = f.fixture.tree.file("Users/a/Projects/notes \xe9.txt", bytes);
         f.run(state, {request(file, Removal::Trash)});
         QVERIFY(!exists(file));
-        const std::vector<HistoryEntry> undo = state.toast()->undoable;
+        const std::vector<Uuid> undo = state.toast()->undoIds();
         QCOMPARE(undo.size(), std::size_t{1});
 
         state.restore(undo);
@@ -526,6 +539,24 @@ private slots:
         QCOMPARE(contentsOf(file), bytes);
     }
 
+    // A restore names entries by id: those of the history, or of the Undo of the toast shown,
+    // which still brings its items back after the history was cleared.
+    void aRestoreTakesOnlyIdsOfKnownEntries() {
+        RoadFixture f;
+        AppState state(f.services);
+        const std::string file = f.fixture.tree.file("Users/a/Projects/kept", "kept");
+        f.run(state, {request(file, Removal::Trash)});
+        const AppState::RestoreOutcome unknown =
+            state.restore({Uuid::random()}, AppState::RestoreFeedback::Silent);
+        QCOMPARE(unknown.restored, 0);
+        QCOMPARE(unknown.firstReason,
+                 std::optional<QString>("The item is no longer in the history."));
+
+        state.clearHistory();
+        QCOMPARE(state.restore(state.toast()->undoIds()).restored, 1);
+        QCOMPARE(contentsOf(file), std::string("kept"));
+    }
+
     // A run records what it did as it goes: while it is held at its third item, the history
     // file already lists the first two; at its end the run is one block in request order.
     void aRunRecordsItsEntriesAsItGoes() {
@@ -535,7 +566,8 @@ private slots:
         AppState state(f.services);
         const std::vector<DeletionRequest> requests = heldRun(f, 4);
         bool ended = false;
-        state.runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        test::AppStateAccess(state).runDeletion(requests, true,
+                                                [&ended](const DeletionReport&) { ended = true; });
         QTRY_COMPARE(gate.arrivals(), 1);
         QTRY_COMPARE(DeletionHistory(state.history().fileLocation()).entries().size(),
                      std::size_t{2});
@@ -553,7 +585,7 @@ private slots:
         f.fixture.workspace.holdRunning(gate.pass());
         AppState state(f.services);
         const std::vector<DeletionRequest> requests = heldRun(f, 5);
-        state.runDeletion(requests, false);
+        test::AppStateAccess(state).runDeletion(requests, false);
         QTRY_COMPARE(gate.arrivals(), 1);
         QTimer::singleShot(0, &state, [&gate] { gate.open(); });
         state.prepareToQuit();
@@ -584,7 +616,7 @@ private slots:
                         Removal::Trash));
         }
         f.run(state, requests);
-        const std::vector<HistoryEntry> undo = state.toast()->undoable;
+        const std::vector<Uuid> undo = state.toast()->undoIds();
         QCOMPARE(undo.size(), std::size_t{50});
         writes = 0;
         QCOMPARE(state.restore(undo).restored, 50);
@@ -602,9 +634,9 @@ private slots:
         QSignalSpy history(&state, &AppState::historyChanged);
         QSignalSpy volume(&state, &AppState::volumeChanged);
 
-        QCOMPARE(
-            state.restore(state.history().entries(), AppState::RestoreFeedback::Silent).restored,
-            1);
+        QCOMPARE(state.restore(idsOf(state.history().entries()), AppState::RestoreFeedback::Silent)
+                     .restored,
+                 1);
         QVERIFY(exists(file));
         QCOMPARE(state.toast(), shown);
         QVERIFY(state.history().entries().front().restored);
@@ -631,7 +663,7 @@ private slots:
         f.fixture.tree.symlink("/nowhere/at/all", "Users/a/Projects/linked");
         std::filesystem::remove(*undo[2].trashPath);
 
-        state.restore(undo);
+        state.restore(idsOf(undo));
         QCOMPARE(state.toast()->message, QString("1 item(s) restored"));
         // The first entry skipped gives its reason.
         QCOMPARE(state.toast()->detail,
@@ -661,7 +693,7 @@ private slots:
         QCOMPARE(undo.size(), std::size_t{1});
         std::filesystem::remove(*undo[0].trashPath);
 
-        state.restore(undo);
+        state.restore(idsOf(undo));
         QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
         QCOMPARE(state.toast()->detail,
                  std::optional<QString>("The item is no longer in the Trash."));
@@ -671,7 +703,7 @@ private slots:
         RoadFixture f;
         AppState state(f.services);
         const std::string file = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 4'096);
-        state.requestDeletion("Delete", {f.item(file, 4'096)});
+        test::AppStateAccess(state).requestDeletion("Delete", {f.item(file, 4'096)});
         state.performDeletion(*state.plan(), false);
         // Nothing has gone back to the event loop: the run cannot have ended yet.
         QVERIFY(state.history().entries().empty());
@@ -763,9 +795,10 @@ private slots:
         state.uninstall(InstalledApp{.path = f.fixture.tree.path("Users/a/Applications/Foo.app"),
                                      .name = "Foo"});
         if (replaced) {
-            state.requestDeletion("Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
+            test::AppStateAccess(state).requestDeletion(
+                "Later", {PlanItem{{.path = f.fixture.tree.path("Users/a/x")}}});
         } else {
-            state.setPlan(std::nullopt);
+            state.dismissPlan();
         }
 
         QVERIFY(workerPool().waitForDone(5'000));
@@ -793,7 +826,7 @@ private slots:
             items.push_back(f.item(
                 f.fixture.tree.allocatedFile("Users/a/Downloads/f-" + std::to_string(i), 0), 0));
         }
-        state.requestDeletion("Delete Items", items);
+        test::AppStateAccess(state).requestDeletion("Delete Items", items);
         QSignalSpy toast(&state, &AppState::toastChanged);
         state.performDeletion(*state.plan(), false);
         QVERIFY(!state.plan().has_value());

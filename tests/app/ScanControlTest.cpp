@@ -152,7 +152,7 @@ private slots:
         FileNode* two = builder.file(folder, "two.mov", 2'097'152);
         auto previous = std::make_shared<ScanResult>(builder.finish());
         test::AppStateAccess(state).setScan(previous, ScanTarget::home());
-        state.setExplorerStack({previous->root, folder});
+        state.openInExplorer(folder);
         test::AppStateAccess(state).setDuplicates(
             {DuplicateGroup{"digest", 2'097'152, {one, two}}});
         const std::weak_ptr<ScanResult> released = previous;
@@ -192,10 +192,10 @@ private slots:
         state.startScan(ScanTarget::folder(home));
         QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
         bool ended = false;
-        state.runDeletion({DeletionRequest{.path = gone,
-                                           .removal = Removal::Permanent,
-                                           .confirmedRisk = Risk::Review}},
-                          true, [&ended](const DeletionReport&) { ended = true; });
+        test::AppStateAccess(state).runDeletion(
+            {DeletionRequest{
+                .path = gone, .removal = Removal::Permanent, .confirmedRisk = Risk::Review}},
+            true, [&ended](const DeletionReport&) { ended = true; });
         QTRY_VERIFY(ended);
 
         test::TreeBuilder builder(home);

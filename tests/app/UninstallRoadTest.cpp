@@ -207,7 +207,7 @@ private slots:
         AppState state(f.services);
         for (const InstalledApp& app :
              {f.flatpak(), InstalledApp{.path = file, .packaging = AppPackaging::AppImage}}) {
-            state.setPlan(std::nullopt);
+            state.dismissPlan();
             state.uninstall(app);
             QTRY_VERIFY(state.plan().has_value() && !state.plan()->loading);
             QCOMPARE(state.plan()->items.front().verdict.risk, Risk::Protected);

@@ -56,19 +56,26 @@ class DeveloperViewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Without junk findings the page starts the junk search; with them it does not.
-    void searchesJunkOnlyWithoutFindings() {
-        for (const bool findings : {false, true}) {
+    // The page starts the junk search only when no findings are held and none runs: opened
+    // during a search, such as the overview's, it starts no second one.
+    void searchesJunkOnlyWithoutFindingsOrASearch() {
+        enum class Before { Nothing, Findings, Search };
+        for (const Before before : {Before::Nothing, Before::Findings, Before::Search}) {
             CleanupPagesFixture f;
             f.shell.makeState();
-            if (findings) {
+            if (before == Before::Findings) {
                 test::AppStateAccess(f.state()).setJunk(
                     {f.junk.finding(f.locations(), "user-caches", 1, 10)});
+            } else if (before == Before::Search) {
+                f.junk.hold();
+                f.state().loadJunk();
+                QTRY_COMPARE(f.junk.scans(), 1);
             }
             f.shell.show(new DeveloperView(f.state()));
-            QCOMPARE(f.state().junkLoading(), !findings);
+            QCOMPARE(f.state().junkLoading(), before != Before::Findings);
+            f.junk.release();
             QTRY_VERIFY(!f.state().junkLoading());
-            QCOMPARE(f.junk.scans(), findings ? 0 : 1);
+            QCOMPARE(f.junk.scans(), before == Before::Findings ? 0 : 1);
         }
     }
 

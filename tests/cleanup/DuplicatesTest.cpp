@@ -4,6 +4,7 @@
 #include "cleanup/DuplicatesFixture.hpp"
 #include "cleanup/DuplicatesModel.hpp"
 #include "support/FileChecks.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -325,7 +326,8 @@ private slots:
         const auto groups = f.scanWithCopies({3, 2}, {2'000'000, 2'000'000});
         DuplicatesModel& model = view->model();
         tick(model, 0, 2);
-        f.state().removeDeleted({groups[0].files[2]->path(), groups[1].files[1]->path()});
+        test::AppStateAccess(f.state()).removeDeleted(
+            {groups[0].files[2]->path(), groups[1].files[1]->path()});
         QCOMPARE(model.groups().size(), std::size_t{1});
         QCOMPARE(model.rowCount(model.sectionIndex(0)), 2);
         QCOMPARE(selectionBar(view)->count(), 0);

@@ -46,8 +46,8 @@ struct HistoryFixture {
             requests.push_back({.path = path, .removal = removal, .confirmedRisk = Risk::Review});
         }
         bool ended = false;
-        state().runDeletion(std::move(requests), true,
-                            [&ended](const DeletionReport&) { ended = true; });
+        test::AppStateAccess(state()).runDeletion(
+            std::move(requests), true, [&ended](const DeletionReport&) { ended = true; });
         QTRY_VERIFY(ended);
     }
 

@@ -316,7 +316,7 @@ private slots:
         const std::vector<JunkFinding> found = f.state().junk();
         const QModelIndex rule = openRule(*view, "old-installers");
         clickCheck(*view, rule);
-        f.state().removeDeleted({found[0].items[0].id, found[1].items[0].id});
+        test::AppStateAccess(f.state()).removeDeleted({found[0].items[0].id, found[1].items[0].id});
         QCOMPARE(ruleRows(*view->model()),
                  (QStringList{"Downloads: Installers in Downloads 1 items 1 KB"}));
         const QModelIndex after = view->model()->ruleIndex("old-installers");

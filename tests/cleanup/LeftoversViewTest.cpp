@@ -155,7 +155,7 @@ private slots:
             QCOMPARE(item.removal, Removal::Trash);
             QCOMPARE(item.verdict, f.shell.fixture.safety.verdict(item.path));
         }
-        f.state().setPlan(std::nullopt);
+        f.state().dismissPlan();
 
         std::vector<Leftover> fewer = three(f);
         fewer.erase(fewer.begin());

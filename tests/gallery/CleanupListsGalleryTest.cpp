@@ -4,6 +4,7 @@
 #include "cleanup/DuplicatesView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QRegularExpression>
@@ -120,9 +121,10 @@ private:
                                 .confirmedRisk = Risk::Review});
         }
         bool ended = false;
-        f.state->runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        test::AppStateAccess(*f.state).runDeletion(
+            requests, true, [&ended](const DeletionReport&) { ended = true; });
         QTRY_VERIFY(ended);
-        f.state->restore({f.state->history().entries()[1]}, AppState::RestoreFeedback::Silent);
+        f.state->restore({f.state->history().entries()[1].id}, AppState::RestoreFeedback::Silent);
         std::vector<DeletionFailure> failures;
         for (int i = 0; i < 10; ++i) {
             failures.push_back(

@@ -265,7 +265,8 @@ private slots:
         }
         refuse = true;
         bool ended = false;
-        f.state().runDeletion(requests, true, [&ended](const DeletionReport&) { ended = true; });
+        test::AppStateAccess(f.state()).runDeletion(
+            requests, true, [&ended](const DeletionReport&) { ended = true; });
         QTRY_VERIFY(ended);
         f.shell.fixture.tree.file("Users/a/Documents/taken.txt", "new");
         auto* view = root->findChild<HistoryView*>();

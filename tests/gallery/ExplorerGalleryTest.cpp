@@ -117,13 +117,11 @@ private slots:
             picture(*root, "explorer-" + name + "-" + tag);
             const FileNode* movies = child(*scan->root, "Movies");
             const FileNode* deep = child(*movies, longName);
-            f.state->setExplorerStack(
-                {scan->root, movies, deep,
-                 child(*deep, "Exports for every device and every screen size")});
+            f.state->openInExplorer(child(*deep, "Exports for every device and every screen size"));
             picture(*root, "explorer-deep-" + name + "-" + tag);
-            f.state->setExplorerStack({scan->root, child(*scan->root, "Archive")});
+            f.state->openInExplorer(child(*scan->root, "Archive"));
             picture(*root, "explorer-many-" + name + "-" + tag);
-            f.state->setExplorerStack({scan->root, child(*scan->root, "Empty folder")});
+            f.state->openInExplorer(child(*scan->root, "Empty folder"));
             picture(*root, "explorer-empty-" + name + "-" + tag);
         }
     }

@@ -5,6 +5,7 @@
 #include "shell/settings/SettingsWindow.hpp"
 #include "shell/sheets/DeletionConfirmationSheet.hpp"
 #include "shell/sheets/DeletionPlanModel.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/app/Gate.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
@@ -185,11 +186,12 @@ private slots:
                 return std::vector<PlanCandidate>{};
             });
         } else {
-            f.state->requestDeletion(title, plan == "mixed"       ? mixedPlan(f)
-                                            : plan == "large"     ? largePlan(f)
-                                            : plan == "removals"  ? removalsPlan(f)
-                                            : plan == "uninstall" ? uninstallPlan(f)
-                                                                  : protectedPlan(f));
+            test::AppStateAccess(*f.state).requestDeletion(
+                title, plan == "mixed"       ? mixedPlan(f)
+                       : plan == "large"     ? largePlan(f)
+                       : plan == "removals"  ? removalsPlan(f)
+                       : plan == "uninstall" ? uninstallPlan(f)
+                                             : protectedPlan(f));
         }
         f.show(new QWidget, {1200, 900});
         auto* sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());

@@ -1,6 +1,7 @@
 #include "gallery/Gallery.hpp"
 #include "shell/tray/MenuBarPanel.hpp"
 #include "shell/tray/TraySymbol.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -96,8 +97,9 @@ private slots:
         AppState& state = f.makeState();
         MenuBarPanel panel(state);
         if (extras) {
-            state.background().setLastAutoClean(f.fixture.clock.now() - 3 * 3600);
-            state.background().setLastAutoCleanBytes(1'234'567'890);
+            test::AppStateAccess::setLastAutoClean(state.background(),
+                                                   f.fixture.clock.now() - 3 * 3600);
+            test::AppStateAccess::setLastAutoCleanBytes(state.background(), 1'234'567'890);
         }
         panel.popUp(QRect(0, 0, 24, 24));
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,6 +138,36 @@ private slots:
         QCOMPARE(w.state.section(), AppSection::History);
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(w.state.section(), AppSection::Duplicates);
+    }
+
+    // Return on the Quick Clean pages starts and cleans as soon as the section is picked in
+    // the sidebar, while the focus is still there.
+    void returnWorksOnQuickCleanRightAfterASidebarPick() {
+        ShellFixture f;
+        const std::string cache = f.fixture.tree.allocatedFile("Users/a/.cache/blob.cache", 4'096);
+        f.services.delays.smartScanFloor = {};
+        f.services.delays.smartCleanFloor = {};
+        f.makeState().setSection(AppSection::Overview);
+        Window w(f);
+        w.root->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root->window()));
+        SectionedList* list = w.root->sidebar()->list();
+        list->setFocus();
+
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(w.state.section(), AppSection::SmartClean);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w.state.smartPhase(), SmartPhase::Scanning);
+        QTRY_COMPARE(w.state.smartPhase(), SmartPhase::Review);
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(w.state.section(), AppSection::SmartClean);
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Enter);
+        QCOMPARE(w.state.smartPhase(), SmartPhase::Cleaning);
+        QTRY_COMPARE(w.state.smartPhase(), SmartPhase::Done);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(cache)));
     }
 
     void everySectionCanBeReachedFromTheSidebar() {
@@ -312,7 +343,7 @@ private slots:
     void thePlanSheetFollowsThePlan() {
         ShellFixture f;
         AppState& state = f.makeState();
-        state.setPlan(plan(QStringLiteral("Delete 3 items")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete 3 items")));
         Window w(f);
         QTRY_VERIFY(w.deletion() != nullptr && w.deletion()->isVisible());
         QDialog* first = w.deletion();
@@ -320,9 +351,9 @@ private slots:
         QCOMPARE(first->windowTitle(), QStringLiteral("Delete 3 items"));
 
         // The same plan set again keeps its sheet; a new plan replaces it.
-        state.setPlan(state.plan());
+        test::AppStateAccess(state).setPlan(state.plan());
         QCOMPARE(w.deletion(), first);
-        state.setPlan(plan(QStringLiteral("Delete the duplicates")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete the duplicates")));
         QDialog* second = w.deletion();
         QVERIFY(second != first);
         QVERIFY(!first->isVisible());
@@ -334,10 +365,10 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(!state.plan());
         QVERIFY(w.deletion() == nullptr);
-        state.setPlan(plan(QStringLiteral("Delete junk")));
+        test::AppStateAccess(state).setPlan(plan(QStringLiteral("Delete junk")));
         QDialog* third = w.deletion();
         QVERIFY(third != nullptr);
-        state.setPlan(std::nullopt);
+        state.dismissPlan();
         QVERIFY(w.deletion() == nullptr);
         QVERIFY(!third->isVisible());
     }
@@ -347,13 +378,13 @@ private slots:
     void theSheetHidesWithItsWindowAndComesBack() {
         ShellFixture f;
         Window w(f);
-        w.state.setPlan(plan(QStringLiteral("Delete 3 items")));
+        test::AppStateAccess(w.state).setPlan(plan(QStringLiteral("Delete 3 items")));
         QDialog* sheet = w.deletion();
         QVERIFY(sheet != nullptr && sheet->isVisible());
 
         w.root->window()->hide();
         QVERIFY(!sheet->isVisible());
-        w.state.setPlan(plan(QStringLiteral("Delete junk")));
+        test::AppStateAccess(w.state).setPlan(plan(QStringLiteral("Delete junk")));
         QVERIFY(w.deletion() == nullptr);
 
         w.root->window()->show();
@@ -370,7 +401,7 @@ private slots:
         ShellFixture f;
         Window w(f);
         const std::string file = f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 4'096);
-        w.state.requestDeletion(
+        test::AppStateAccess(w.state).requestDeletion(
             QStringLiteral("Delete"),
             {PlanItem{PlanCandidate{.path = file, .name = "a.zip", .size = 4'096},
                       f.fixture.safety.verdict(file)}});

@@ -67,6 +67,8 @@ private slots:
     // A click on the button itself scans the current target again; the menu picks others.
     void theButtonAndTheMenuStartScans() {
         ShellFixture f;
+        // The clicks here come at once after a stop, and are meant for the button.
+        f.services.delays.rescanGuard = {};
         Toolbar t(f);
         t.trigger("homeFolderAction");
         QCOMPARE(t.state.scanTarget(), ScanTarget::home());
@@ -83,6 +85,24 @@ private slots:
         QCOMPARE(t.state.scanTarget(), ScanTarget::wholeDisk());
         QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{3});
         QCOMPARE(f.fixture.scans.calls()[2].rootPath, f.fixture.locations.dataVolume);
+    }
+
+    // A second click meant for Stop that lands on the button just after it took Stop's place
+    // starts no scan; once the moment has passed, a click scans again.
+    void aClickJustAfterStopGaveWayDoesNothing() {
+        using namespace std::chrono_literals;
+        for (const auto guard : {1h, 0h}) {
+            ShellFixture f;
+            f.services.delays.rescanGuard = guard;
+            Toolbar t(f);
+            QTest::mouseClick(t.scanButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t{1});
+            QTest::mouseClick(t.stopButton(), Qt::LeftButton);
+            QVERIFY(t.scanButton()->isVisible());
+            QTest::mouseClick(t.scanButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            QCOMPARE(t.state.isScanning(), guard == 0h);
+            QTRY_COMPARE(f.fixture.scans.calls().size(), std::size_t(guard == 0h ? 2 : 1));
+        }
     }
 
     // Without access, a scan of the disk from the button raises the onboarding instead.

@@ -1,5 +1,6 @@
 #include "shell/RootView.hpp"
 #include "shell/ToastView.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -87,7 +88,8 @@ private slots:
         ShellFixture f;
         Window w(f);
         const std::string file = f.fixture.tree.file("Users/a/Desktop/note.txt", "hello");
-        w.state.runDeletion({DeletionRequest{.path = file, .confirmedRisk = Risk::Review}}, false);
+        test::AppStateAccess(w.state).runDeletion(
+            {DeletionRequest{.path = file, .confirmedRisk = Risk::Review}}, false);
         QTRY_VERIFY(w.state.toast().has_value());
         QVERIFY(!QFileInfo::exists(QString::fromStdString(file)));
         QPointer<ToastView> deletion = w.root->toastView();

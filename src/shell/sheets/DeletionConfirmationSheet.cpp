@@ -89,7 +89,7 @@ void DeletionConfirmationSheet::reject() {
     QDialog::reject();
     const std::optional<DeletionPlan>& current = m_state.plan();
     if (current && current->id == plan().id) {
-        m_state.setPlan(std::nullopt);
+        m_state.dismissPlan();
     }
 }
 

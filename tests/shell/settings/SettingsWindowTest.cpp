@@ -213,11 +213,13 @@ private slots:
         SettingsFixture s;
         s.open();
         const std::string file = s.f.fixture.tree.allocatedFile("Users/a/Downloads/a.zip", 4'096);
-        s.f.state->requestDeletion(
-            QStringLiteral("Delete"),
-            {PlanItem{PlanCandidate{
-                          .path = file, .name = "a.zip", .size = 4'096, .removal = Removal::Trash},
-                      s.f.fixture.safety.verdict(file)}});
+        test::AppStateAccess(*s.f.state)
+            .requestDeletion(QStringLiteral("Delete"),
+                             {PlanItem{PlanCandidate{.path = file,
+                                                     .name = "a.zip",
+                                                     .size = 4'096,
+                                                     .removal = Removal::Trash},
+                                       s.f.fixture.safety.verdict(file)}});
         DeletionConfirmationSheet sheet(*s.f.state, *s.f.state->plan(), s.window.get());
         sheet.open();
         auto* button = sheet.findChild<QPushButton*>(QStringLiteral("deleteButton"));

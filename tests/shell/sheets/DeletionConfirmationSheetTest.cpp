@@ -4,6 +4,7 @@
 #include "platform/Paths.hpp"
 #include "shell/sheets/DeletionPlanModel.hpp"
 #include "support/FileChecks.hpp"
+#include "support/app/AppStateAccess.hpp"
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/ModelChecks.hpp"
 #include "support/qt/QtTests.hpp"
@@ -67,7 +68,8 @@ struct SheetFixture {
     }
 
     DeletionConfirmationSheet& open(std::vector<PlanItem> items) {
-        f.state->requestDeletion(QStringLiteral("Delete Things"), std::move(items));
+        test::AppStateAccess(*f.state).requestDeletion(QStringLiteral("Delete Things"),
+                                                       std::move(items));
         f.show(new QWidget);
         sheet = new DeletionConfirmationSheet(*f.state, *f.state->plan(), f.window.get());
         sheet->open();
@@ -434,8 +436,9 @@ private slots:
         QCOMPARE(sheet.model()->index(1).data(DeletionPlanModel::RemovalRole).toString(),
                  QString("Uninstalled by Flatpak"));
 
-        s.f.state->requestDeletion(QStringLiteral("Uninstall Editor"),
-                                   {app, s.safe("editor-data", 1'000)});
+        test::AppStateAccess(*s.f.state)
+            .requestDeletion(QStringLiteral("Uninstall Editor"),
+                             {app, s.safe("editor-data", 1'000)});
         QCOMPARE(s.notice(), trashNotice);
         s.f.state->setPermanentDelete(true);
         QCOMPARE(s.notice(), permanentNotice);
@@ -487,8 +490,9 @@ private slots:
         QVERIFY(sheet.model()->reviewAccepted());
 
         // A new plan takes the shown one's place, acknowledgement off again.
-        s.f.state->requestDeletion(QStringLiteral("Uninstall Tool"),
-                                   {s.review("b.txt", 2'000), s.review("c.txt", 2'000)});
+        test::AppStateAccess(*s.f.state)
+            .requestDeletion(QStringLiteral("Uninstall Tool"),
+                             {s.review("b.txt", 2'000), s.review("c.txt", 2'000)});
         QVERIFY(sheet.isVisible());
         QCOMPARE(sheet.plan().id, s.f.state->plan()->id);
         QCOMPARE(sheet.windowTitle(), QString("Uninstall Tool"));
@@ -499,7 +503,7 @@ private slots:
 
         // No plan closes it, and closing then leaves the state alone.
         QSignalSpy planChanged(s.f.state.get(), &AppState::planChanged);
-        s.f.state->setPlan(std::nullopt);
+        s.f.state->dismissPlan();
         QVERIFY(!sheet.isVisible());
         QCOMPARE(planChanged.count(), 1);
         QCOMPARE(sheet.result(), int(QDialog::Rejected));

@@ -78,7 +78,7 @@ private slots:
         Panel p(f);
         const DiskFooter footer(p.state);
         f.fixture.volume->available = 70'860'000'000;
-        p.state.runDeletion({}, true);
+        test::AppStateAccess(p.state).runDeletion({}, true);
         QTRY_COMPARE(p.text("volumeFree"), QStringLiteral("70.86 GB free of 500 GB"));
         QCOMPARE(footer.findChild<ElidedLabel*>(QStringLiteral("volumeFree"))->text(),
                  QStringLiteral("70.86 GB free"));
@@ -128,8 +128,9 @@ private slots:
         Panel p(f);
         QVERIFY(!p.shows("autoCleanLine"));
         BackgroundServices& background = p.state.background();
-        background.setLastAutoClean(f.fixture.clock.now() - 2 * secondsPerDay);
-        background.setLastAutoCleanBytes(123'456'789);
+        test::AppStateAccess::setLastAutoClean(background,
+                                               f.fixture.clock.now() - 2 * secondsPerDay);
+        test::AppStateAccess::setLastAutoCleanBytes(background, 123'456'789);
         QVERIFY(p.shows("autoCleanLine"));
         const auto* line = p.panel->findChild<SymbolLabel*>("autoCleanLine");
         QCOMPARE(line->title(), QStringLiteral("Auto-clean 2 days ago: 123.5 MB"));
@@ -144,7 +145,8 @@ private slots:
         background.start();
         QTRY_VERIFY(!background.autoCleanRunning());
         f.fixture.volume->available = 1'000'000'000;
-        background.setLastAutoClean(f.fixture.clock.now() - 2 * secondsPerDay);
+        test::AppStateAccess::setLastAutoClean(background,
+                                               f.fixture.clock.now() - 2 * secondsPerDay);
         p.panel->popUp(QRect(100, 0, 24, 24));
         QVERIFY(p.panel->isVisible());
         QCOMPARE(p.state.volume()->available, 1'000'000'000);

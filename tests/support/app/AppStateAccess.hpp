@@ -2,14 +2,20 @@
 
 #include "app/AppState.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace dorvale::test {
 
-/// The tests' way to the members that only the state's own operations set, so that a test
-/// can put the state where an operation would have left it. Views have no such way.
+/// The tests' way to the members that only the state's own operations set, and to the steps
+/// of the deletion road that only operations take, so that a test can put the state where an
+/// operation would have left it or drive one step alone. Views have no such way.
 class AppStateAccess {
 public:
     explicit AppStateAccess(AppState& state)
@@ -43,6 +49,32 @@ public:
         m_state.setFailures(std::move(failures));
     }
     void setExcludedRaw(std::string raw) { m_state.setExcludedRaw(std::move(raw)); }
+    void setExplorerStack(std::vector<const FileNode*> stack) {
+        m_state.setExplorerStack(std::move(stack));
+    }
+    void setPlan(std::optional<DeletionPlan> plan) { m_state.setPlan(std::move(plan)); }
+
+    void requestDeletion(QString title, std::vector<PlanItem> items) {
+        m_state.requestDeletion(std::move(title), std::move(items));
+    }
+    void runDeletion(std::vector<DeletionRequest> requests, bool silently,
+                     AppState::DeletionCompletion done = {}) {
+        m_state.runDeletion(std::move(requests), silently, std::move(done));
+    }
+    void removeDeleted(const std::unordered_set<std::string>& paths) {
+        m_state.removeDeleted(paths);
+    }
+
+    // The background record's own members.
+    static void setLastAutoClean(BackgroundServices& background, std::optional<Timestamp> time) {
+        background.setLastAutoClean(time);
+    }
+    static void setLastAutoCleanBytes(BackgroundServices& background, std::int64_t bytes) {
+        background.setLastAutoCleanBytes(bytes);
+    }
+    static void setLowSpaceNotified(BackgroundServices& background, bool notified) {
+        background.setLowSpaceNotified(notified);
+    }
 
 private:
     AppState& m_state;
