@@ -1,9 +1,9 @@
 #include "analysis/NodeContextMenu.hpp"
 
-#include "analysis/NodePlan.hpp"
 #include "analysis/PreviewBinding.hpp"
 #include "app/AppState.hpp"
 #include "app/PathText.hpp"
+#include "common/NodePlan.hpp"
 #include "platform/Paths.hpp"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "app/PlanItem.hpp"
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesModel.hpp"
+#include "common/NodePlan.hpp"
 #include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
-#include "platform/Paths.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/EmptyState.hpp"
@@ -172,23 +172,18 @@ void DuplicatesView::deleteSelection() {
         // Each copy carries the copies that stay, as the search read them: the run removes
         // none of the group's copies unless those are still that content.
         std::vector<KeptCopy> kept;
+        std::vector<const FileNode*> chosen;
         for (const FileNode* file : group.files) {
             const auto version = group.versions.find(file);
-            if (!m_model->selected().contains(file) && version != group.versions.end()) {
+            if (m_model->selected().contains(file)) {
+                chosen.push_back(file);
+            } else if (version != group.versions.end()) {
                 kept.push_back({.path = file->path(), .version = version->second});
             }
         }
-        for (const FileNode* file : group.files) {
-            if (!m_model->selected().contains(file)) {
-                continue;
-            }
-            std::string path = file->path();
-            std::string name(lastComponent(path));
-            items.push_back({.path = std::move(path),
-                             .name = std::move(name),
-                             .size = file->size(),
-                             .removal = Removal::Trash,
-                             .keptCopies = kept});
+        for (PlanCandidate& item : nodeCandidates(chosen)) {
+            item.keptCopies = kept;
+            items.push_back(std::move(item));
         }
     }
     m_state.planDeletion(tr("Delete Duplicate Copies"), std::move(items));
