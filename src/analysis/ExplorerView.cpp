@@ -16,6 +16,7 @@
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/NameRanks.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/SegmentedBar.hpp"
 #include "widgets/SelectionBar.hpp"
 
@@ -126,7 +127,7 @@ QWidget* ExplorerView::makePage(AppState& state, PreviewPresenter presenter) {
 QWidget* ExplorerView::makeHeader() {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::SidesAndTop));
     layout->setSpacing(Theme::Space::medium);
     auto* first = new QHBoxLayout;
     m_breadcrumbs = new Breadcrumbs(m_state);
@@ -171,7 +172,7 @@ QWidget* ExplorerView::makeHeader() {
 QWidget* ExplorerView::makeList() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    layout->setContentsMargins(pageMargins());
     layout->setSpacing(0);
     m_table = new NodeTable(
         m_state, *m_model, nominalWidths,

@@ -7,6 +7,7 @@
 #include "common/ScanPage.hpp"
 #include "style/Theme.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QVBoxLayout>
 
@@ -27,14 +28,14 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
     , m_table(new FilesTable(state, presenter)) {
     setObjectName(QStringLiteral("largeFilesView"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, Theme::Space::page, 0, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::Top));
     layout->setSpacing(Theme::Space::medium + 2);
     auto* header =
         new PageHeader(tr("Large & Old"), tr("Every scanned file. Sort by any column and combine "
                                              "filters."));
-    header->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    header->setContentsMargins(pageMargins());
     layout->addWidget(header);
-    m_filterBar->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_filterBar->setContentsMargins(pageMargins());
     layout->addWidget(m_filterBar);
     layout->addWidget(m_table, 1);
     connect(m_filterBar, &FilterBar::exportRequested, this, &LargeFilesView::exportListed);

@@ -4,6 +4,7 @@
 #include "app/AppState.hpp"
 #include "app/PathText.hpp"
 #include "common/NodePlan.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "platform/Paths.hpp"
 
 #include <QAction>
@@ -50,9 +51,7 @@ void NodeContextMenu::populate(QMenu& menu) const {
             }
         });
     }
-    add(tr("Show in Finder"), "revealAction", [](const NodeContextMenu& self) {
-        self.m_state->services().workspace.reveal({self.m_nodes.front()->path()});
-    });
+    addRevealAction(menu, m_state->services().workspace, first.path());
     add(tr("Open"), "openAction", [](const NodeContextMenu& self) {
         self.m_state->services().workspace.open(self.m_nodes.front()->path());
     });

@@ -9,6 +9,7 @@
 #include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -59,8 +60,7 @@ QWidget* OverviewView::makeColumn(const std::shared_ptr<const ScanResult>& scan)
     cards->addWidget(new Recommendations(m_state), 1, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    layout->setContentsMargins(pageMargins(PageEdges::All));
     layout->setSpacing(Theme::Space::page);
     layout->addWidget(header);
     layout->addWidget(m_banner);

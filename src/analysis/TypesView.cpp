@@ -10,6 +10,7 @@
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -51,19 +52,19 @@ TypesView::TypesView(AppState& state, std::shared_ptr<const ScanResult> scan,
     , m_table(new FilesTable(state, presenter)) {
     setObjectName(QStringLiteral("typesView"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, Theme::Space::page, 0, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::Top));
     layout->setSpacing(Theme::Space::medium + 2);
     auto* header =
         new PageHeader(tr("By File Type"), tr("Based on each file’s extension, wherever it is."));
-    header->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    header->setContentsMargins(pageMargins());
     layout->addWidget(header);
     layout->addWidget(makeTiles());
-    m_filterBar->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_filterBar->setContentsMargins(pageMargins());
     layout->addWidget(m_filterBar);
     m_note->setObjectName(QStringLiteral("smallFilesNote"));
     m_note->setTextStyle(TextStyle::Caption);
     m_note->setTone(Tone::Secondary);
-    m_note->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_note->setContentsMargins(pageMargins());
     layout->addWidget(m_note);
     layout->addWidget(m_table, 1);
     connect(m_filterBar, &FilterBar::exportRequested, this, &TypesView::exportListed);

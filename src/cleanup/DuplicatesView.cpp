@@ -6,6 +6,7 @@
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesModel.hpp"
 #include "common/NodePlan.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
 #include "style/Theme.hpp"
@@ -13,6 +14,7 @@
 #include "widgets/EmptyState.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/RowMenu.hpp"
 #include "widgets/SectionedList.hpp"
 #include "widgets/SelectionBar.hpp"
@@ -78,8 +80,7 @@ QWidget* DuplicatesView::makeHeader() {
     auto* header = new PageHeader(tr("Duplicates"),
                                   tr("Byte-for-byte identical files (SHA-256). The oldest copy is "
                                      "suggested as the one to keep."));
-    header->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    header->setContentsMargins(pageMargins(PageEdges::All));
     m_find->setObjectName(QStringLiteral("findDuplicatesButton"));
     m_find->setLabel(tr("Find Duplicates"));
     header->addTrailingWidget(m_find);
@@ -193,10 +194,7 @@ void DuplicatesView::populateRowMenu(QMenu& menu, const FileNode* file) {
     if (file == nullptr) {
         return;
     }
-    QAction* reveal = menu.addAction(tr("Show in Finder"));
-    reveal->setObjectName(QStringLiteral("revealAction"));
-    connect(reveal, &QAction::triggered, &menu,
-            [this, path = file->path()] { m_state.services().workspace.reveal({path}); });
+    addRevealAction(menu, m_state.services().workspace, file->path());
 }
 
 void DuplicatesView::rebuild() {
