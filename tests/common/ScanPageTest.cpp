@@ -42,6 +42,37 @@ private slots:
         QVERIFY(page->content() != first);
         QTRY_VERIFY(first.isNull());
     }
+
+    // A deletion announces the same result changed: only a page that follows the revision
+    // makes its content anew. The header stays above the prompt and the content throughout.
+    void aDeletionRemakesOnlyContentThatFollowsTheRevision_data() {
+        QTest::addColumn<bool>("followsRevision");
+        QTest::newRow("follows") << true;
+        QTest::newRow("keeps") << false;
+    }
+
+    void aDeletionRemakesOnlyContentThatFollowsTheRevision() {
+        QFETCH(const bool, followsRevision);
+        test::ShellFixture f;
+        AppState& state = f.makeState();
+        auto* header = new QLabel(QStringLiteral("header"));
+        int made = 0;
+        auto* page = f.show(new ScanPage(state, *ScanPrompt::textsFor(AppSection::Large),
+                                         [&](const std::shared_ptr<const ScanResult>&) {
+                                             ++made;
+                                             return new QLabel(QStringLiteral("content"));
+                                         },
+                                         {.header = header, .followsRevision = followsRevision}));
+        QVERIFY(header->isVisible());
+        QVERIFY(header->geometry().bottom() < page->prompt()->geometry().top());
+
+        test::AppStateAccess(state).setScan(f.homeScan(), ScanTarget::home());
+        QCOMPARE(made, 1);
+        QTRY_VERIFY(header->geometry().bottom() < page->content()->geometry().top());
+        state.removeDeleted({f.fixture.locations.homePath("movie.mov")});
+        QCOMPARE(made, followsRevision ? 2 : 1);
+        QVERIFY(header->isVisible());
+    }
 };
 
 DORVALE_QT_TEST(ScanPageTest)
