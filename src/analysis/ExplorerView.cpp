@@ -11,7 +11,6 @@
 #include "app/SettingsKeys.hpp"
 #include "common/NodePlan.hpp"
 #include "common/ScanPage.hpp"
-#include "common/ScanPrompt.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
@@ -117,11 +116,7 @@ ExplorerView::ExplorerView(AppState& state, std::shared_ptr<const ScanResult> sc
 }
 
 QWidget* ExplorerView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Explorer);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new ExplorerView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<ExplorerView>(state, AppSection::Explorer, std::move(presenter));
 }
 
 QWidget* ExplorerView::makeHeader() {

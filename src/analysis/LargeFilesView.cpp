@@ -48,11 +48,7 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
 }
 
 QWidget* LargeFilesView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Large);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new LargeFilesView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<LargeFilesView>(state, AppSection::Large, std::move(presenter));
 }
 
 void LargeFilesView::refresh() {

@@ -73,11 +73,7 @@ TypesView::TypesView(AppState& state, std::shared_ptr<const ScanResult> scan,
 }
 
 QWidget* TypesView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Types);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new TypesView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<TypesView>(state, AppSection::Types, std::move(presenter));
 }
 
 QWidget* TypesView::makeTiles() {

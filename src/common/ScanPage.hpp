@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QScrollArea;
 
@@ -40,6 +41,16 @@ public:
 
     ScanPage(AppState& state, const ScanPrompt::Texts& texts, ContentFactory content,
              ScanPageLayout layout = {}, QWidget* parent = nullptr);
+
+    /// The page of `section`, with its prompt's texts, whose content is a
+    /// `View(state, scan, arguments...)` for each result.
+    template <typename View, typename... Arguments>
+    [[nodiscard]] static ScanPage* of(AppState& state, AppSection section, Arguments... arguments) {
+        return new ScanPage(state, *ScanPrompt::textsFor(section),
+                            [&state, arguments...](std::shared_ptr<const ScanResult> scan) {
+                                return new View(state, std::move(scan), arguments...);
+                            });
+    }
 
     [[nodiscard]] ScanPrompt* prompt() const { return m_prompt; }
     /// The content of the current result, or null while the prompt shows.
