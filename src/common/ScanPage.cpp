@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,10 +53,11 @@ void ScanPage::rebuild() {
         return;
     }
     // Content made anew for the same result stays where the user scrolled it to.
-    const QPoint scrolled = sameScan && m_scroll != nullptr
-                                ? QPoint(m_scroll->horizontalScrollBar()->value(),
-                                         m_scroll->verticalScrollBar()->value())
-                                : QPoint();
+    std::optional<QPoint> scrolled;
+    if (sameScan && m_scroll != nullptr) {
+        scrolled = QPoint(m_scroll->horizontalScrollBar()->value(),
+                          m_scroll->verticalScrollBar()->value());
+    }
     m_shownScan = scan;
     m_shownRevision = m_state.revision();
     dropContent();
@@ -82,7 +84,7 @@ void ScanPage::dropContent() {
     m_content = nullptr;
 }
 
-void ScanPage::place(QWidget* content, QPoint scrolled) {
+void ScanPage::place(QWidget* content, std::optional<QPoint> scrolled) {
     m_content = content;
     if (m_scroll == nullptr) {
         static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1);
@@ -90,12 +92,12 @@ void ScanPage::place(QWidget* content, QPoint scrolled) {
         return;
     }
     m_scroll->setWidget(m_content);
-    if (scrolled.isNull()) {
+    if (!scrolled) {
         return;
     }
     // The scroll area sized the content as it took it, so the ranges hold already.
-    m_scroll->horizontalScrollBar()->setValue(scrolled.x());
-    m_scroll->verticalScrollBar()->setValue(scrolled.y());
+    m_scroll->horizontalScrollBar()->setValue(scrolled->x());
+    m_scroll->verticalScrollBar()->setValue(scrolled->y());
     restoreHover();
 }
 
@@ -107,11 +109,13 @@ void ScanPage::restoreHover() const {
     if (!isVisible() || !viewport->rect().contains(viewport->mapFromGlobal(global))) {
         return;
     }
+    QWidget* under = m_content->childAt(m_content->mapFromGlobal(global));
     std::vector<QWidget*> chain;
-    for (QWidget* widget = m_content->childAt(m_content->mapFromGlobal(global));
-         widget != nullptr && widget != m_content; widget = widget->parentWidget()) {
+    for (QWidget* widget = under != nullptr ? under : m_content; widget != m_content;
+         widget = widget->parentWidget()) {
         chain.push_back(widget);
     }
+    chain.push_back(m_content);
     for (auto widget = chain.rbegin(); widget != chain.rend(); ++widget) {
         (*widget)->setAttribute(Qt::WA_UnderMouse);
         QEnterEvent enter((*widget)->mapFromGlobal(global), (*widget)->mapFromGlobal(global),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QScrollArea;
@@ -61,7 +62,7 @@ public:
 private:
     void rebuild();
     void dropContent();
-    void place(QWidget* content, QPoint scrolled);
+    void place(QWidget* content, std::optional<QPoint> scrolled);
     void restoreHover() const;
 
     AppState& m_state;

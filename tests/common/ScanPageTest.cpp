@@ -4,11 +4,34 @@
 #include "support/app/ShellFixture.hpp"
 #include "support/qt/QtTests.hpp"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
 
 namespace dorvale {
+
+namespace {
+
+// Content that counts the times the pointer entered it.
+class EnteredLabel : public QLabel {
+public:
+    explicit EnteredLabel(int* entered)
+        : QLabel(QStringLiteral("content"))
+        , m_entered(entered) {}
+
+protected:
+    void enterEvent(QEnterEvent* event) override {
+        ++*m_entered;
+        QLabel::enterEvent(event);
+    }
+
+private:
+    int* m_entered;
+};
+
+} // namespace
 
 class ScanPageTest : public QObject {
     Q_OBJECT
@@ -72,6 +95,24 @@ private slots:
         state.removeDeleted({f.fixture.locations.homePath("movie.mov")});
         QCOMPARE(made, followsRevision ? 2 : 1);
         QVERIFY(header->isVisible());
+    }
+
+    // Content made anew for a revision under a pointer that did not move is told the pointer
+    // is over it, unscrolled as well.
+    void contentMadeAnewForARevisionLearnsThePointerIsOverIt() {
+        test::ShellFixture f;
+        AppState& state = f.makeState();
+        int entered = 0;
+        auto* page = f.show(new ScanPage(
+            state, *ScanPrompt::textsFor(AppSection::Overview),
+            [&](const std::shared_ptr<const ScanResult>&) { return new EnteredLabel(&entered); },
+            {.followsRevision = true, .scrolls = true}));
+        test::AppStateAccess access(state);
+        access.setScan(f.homeScan(), ScanTarget::home());
+        QCursor::setPos(page->content()->mapToGlobal(page->content()->rect().center()));
+        entered = 0;
+        access.setRevision(state.revision() + 1);
+        QCOMPARE(entered, 1);
     }
 };
 
