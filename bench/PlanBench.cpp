@@ -14,7 +14,7 @@
 #include "GeneratedTree.hpp"
 #include "LoopWatch.hpp"
 #include "ScratchHome.hpp"
-#include "analysis/NodePlan.hpp"
+#include "common/NodePlan.hpp"
 #include "app/AppState.hpp"
 #include "shell/RootView.hpp"
 #include "shell/StateSheet.hpp"

@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/PathText.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
 #include "widgets/IconButton.hpp"
@@ -75,7 +76,7 @@ Breadcrumbs::Breadcrumbs(AppState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_back(new IconButton(QStringLiteral("chevron.left"), tr("Back")))
-    , m_reveal(new IconButton(QStringLiteral("arrow.up.forward.app"), tr("Show in Finder")))
+    , m_reveal(new IconButton(QStringLiteral("arrow.up.forward.app"), revealTitle()))
     , m_scroll(new QScrollArea) {
     setObjectName(QStringLiteral("breadcrumbs"));
     m_back->setObjectName(QStringLiteral("backButton"));

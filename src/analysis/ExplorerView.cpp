@@ -3,31 +3,25 @@
 #include "analysis/Breadcrumbs.hpp"
 #include "analysis/ExplorerModel.hpp"
 #include "analysis/MapSidePanel.hpp"
-#include "analysis/NodeCells.hpp"
-#include "analysis/NodeContextMenu.hpp"
-#include "analysis/NodePlan.hpp"
-#include "analysis/NodeSelection.hpp"
+#include "analysis/NodeTable.hpp"
 #include "analysis/SunburstView.hpp"
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
 #include "app/SettingsKeys.hpp"
+#include "common/NodePlan.hpp"
 #include "common/ScanPage.hpp"
-#include "common/ScanPrompt.hpp"
 #include "style/Theme.hpp"
-#include "widgets/CellDelegate.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
-#include "widgets/ListTable.hpp"
 #include "widgets/NameRanks.hpp"
-#include "widgets/RowMenu.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/SegmentedBar.hpp"
 #include "widgets/SelectionBar.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
@@ -108,14 +102,7 @@ ExplorerView::ExplorerView(AppState& state, std::shared_ptr<const ScanResult> sc
     m_content->addWidget(makeList());
     m_content->addWidget(makeMap());
     layout->addWidget(m_content, 1);
-    m_selectionBar = new SelectionBar(tr("Delete…"));
-    m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
-    layout->addWidget(m_selectionBar);
-    connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
-    connect(m_selectionBar, &SelectionBar::actionRequested, this,
-            [this] { deleteSelection(selectedNodes()); });
-    m_selectionBar->takeDeleteKeyOf(*m_table);
-    connect(m_selection, &RowSelection::changed, this, &ExplorerView::updateSelectionBar);
+    layout->addWidget(&m_table->selectionBar());
     connect(&m_state, &AppState::explorerStackChanged, this, &ExplorerView::showFolder);
     connect(&m_state, &AppState::revisionChanged, this, &ExplorerView::refresh);
     if (presenter) {
@@ -129,17 +116,13 @@ ExplorerView::ExplorerView(AppState& state, std::shared_ptr<const ScanResult> sc
 }
 
 QWidget* ExplorerView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Explorer);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new ExplorerView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<ExplorerView>(state, AppSection::Explorer, std::move(presenter));
 }
 
 QWidget* ExplorerView::makeHeader() {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::SidesAndTop));
     layout->setSpacing(Theme::Space::medium);
     auto* first = new QHBoxLayout;
     m_breadcrumbs = new Breadcrumbs(m_state);
@@ -184,30 +167,22 @@ QWidget* ExplorerView::makeHeader() {
 QWidget* ExplorerView::makeList() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    layout->setContentsMargins(pageMargins());
     layout->setSpacing(0);
-    m_table = new ListTable(
-        *m_model,
-        nodeColumnWidths(font(), nominalWidths, ExplorerModel::Modified, ExplorerModel::Risk),
-        ExplorerModel::Name, rowHeight);
+    m_table = new NodeTable(
+        m_state, *m_model, nominalWidths,
+        {.name = ExplorerModel::Name,
+         .size = ExplorerModel::Size,
+         .dotLabel = ExplorerModel::Category,
+         .figures = {ExplorerModel::Share, ExplorerModel::Files, ExplorerModel::Modified},
+         .date = ExplorerModel::Modified,
+         .risk = ExplorerModel::Risk,
+         .lines = NameDelegate::Lines::One},
+        rowHeight, m_preview,
+        [this](const std::vector<const FileNode*>& nodes) { openOrReveal(nodes); });
     m_table->setObjectName(QStringLiteral("explorerTable"));
     m_table->setAccessibleName(tr("Folder contents"));
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(
-        ExplorerModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::One));
-    m_table->setItemDelegateForColumn(ExplorerModel::Size, new SizeBarDelegate(m_table));
-    for (const int column : {ExplorerModel::Share, ExplorerModel::Files, ExplorerModel::Modified}) {
-        m_table->setItemDelegateForColumn(column, new FigureDelegate(m_table));
-    }
-    m_table->setItemDelegateForColumn(ExplorerModel::Category, new DotLabelDelegate(m_table));
-    m_table->setItemDelegateForColumn(ExplorerModel::Risk, new RiskDelegate(false, m_table));
-    m_table->installEventFilter(this);
-    m_selection = new Selection(*m_model, *m_table->selectionModel());
-    connect(m_table, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { openOrReveal({m_model->keyAt(index.row())}); });
-    attachRowMenu(*m_table, [this](QMenu& menu, int row) {
-        NodeContextMenu(m_state, m_scan, m_selection->menuKeys(row), &m_preview).populate(menu);
-    });
+    m_table->setScan(m_scan);
     layout->addWidget(m_table, 1);
     m_smallFiles = label(TextStyle::Caption, Tone::Secondary, "smallFilesCaption");
     m_smallFiles->setContentsMargins(0, captionMargin, 0, captionMargin);
@@ -247,11 +222,11 @@ void ExplorerView::setMode(ExplorerMode mode) {
 }
 
 std::vector<const FileNode*> ExplorerView::selectedNodes() const {
-    return m_selection->liveKeys();
+    return m_table->selectedNodes();
 }
 
 void ExplorerView::changeFolder(const FileNode* folder) {
-    m_selection->clear();
+    m_table->selection().clear();
     m_mapFocus = nullptr;
     m_state.openInExplorer(folder);
 }
@@ -284,7 +259,7 @@ void ExplorerView::showFolder() {
     m_sidePanel->setCurrent(folder);
     m_mapFocus = nullptr;
     updateHeader();
-    updateSelectionBar();
+    m_table->updateSelectionBar();
 }
 
 // Nodes were deleted: the rows, the figures, the bar and the map show what is left.
@@ -294,7 +269,7 @@ void ExplorerView::refresh() {
     m_sidePanel->setCurrent(currentFolder());
     m_mapFocus = nullptr;
     updateHeader();
-    updateSelectionBar();
+    m_table->updateSelectionBar();
 }
 
 void ExplorerView::updateHeader() {
@@ -311,19 +286,6 @@ void ExplorerView::updateHeader() {
     m_smallFiles->setText(tr("Also: %1 small files directly in this folder · %2")
                               .arg(QLocale().toString(qint64{folder.smallFilesCount()}),
                                    byteText(folder.smallFilesSize())));
-}
-
-void ExplorerView::updateSelectionBar() {
-    showSelection(*m_selectionBar, selectedNodes());
-}
-
-bool ExplorerView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        return handleSelectionKey(
-            static_cast<QKeyEvent*>(event)->key(), selectedNodes(), m_preview,
-            [this](const std::vector<const FileNode*>& nodes) { openOrReveal(nodes); });
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace dorvale

@@ -4,7 +4,6 @@
 #include "analysis/PreviewPanel.hpp"
 #include "model/FileNode.hpp"
 #include "model/ScanResult.hpp"
-#include "widgets/KeySelection.hpp"
 
 #include <QWidget>
 
@@ -21,11 +20,9 @@ class AppState;
 class Breadcrumbs;
 class ElidedLabel;
 class ExplorerModel;
-class ListTable;
 class MapSidePanel;
-class NameRanks;
+class NodeTable;
 class SegmentedBar;
-class SelectionBar;
 class SunburstView;
 
 /// The explorer of one scan: the folder at the end of `AppState::explorerStack`, with its
@@ -66,19 +63,13 @@ public:
     /// in the file manager.
     void openOrReveal(const std::vector<const FileNode*>& nodes);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    using Selection = KeySelection<const FileNode*, const FileNode*>;
-
     [[nodiscard]] QWidget* makeHeader();
     [[nodiscard]] QWidget* makeList();
     [[nodiscard]] QWidget* makeMap();
     void showFolder();
     void refresh();
     void updateHeader();
-    void updateSelectionBar();
 
     AppState& m_state;
     std::shared_ptr<const ScanResult> m_scan;
@@ -86,9 +77,7 @@ private:
     const FileNode* m_mapFocus = nullptr;
     PreviewBinding m_preview;
     ExplorerModel* m_model;
-    ListTable* m_table = nullptr;
-    // Owned by the table's selection model.
-    Selection* m_selection = nullptr;
+    NodeTable* m_table = nullptr;
     Breadcrumbs* m_breadcrumbs = nullptr;
     QButtonGroup* m_modes = nullptr;
     ElidedLabel* m_title = nullptr;
@@ -99,7 +88,6 @@ private:
     ElidedLabel* m_smallFiles = nullptr;
     SunburstView* m_sunburst = nullptr;
     MapSidePanel* m_sidePanel = nullptr;
-    SelectionBar* m_selectionBar = nullptr;
 };
 
 } // namespace dorvale

@@ -1,18 +1,12 @@
 #include "analysis/FilesTable.hpp"
 
 #include "analysis/FilesModel.hpp"
-#include "analysis/NodeCells.hpp"
-#include "analysis/NodeContextMenu.hpp"
-#include "analysis/NodePlan.hpp"
-#include "analysis/NodeSelection.hpp"
+#include "analysis/NodeTable.hpp"
 #include "app/AppState.hpp"
 #include "widgets/CellDelegate.hpp"
-#include "widgets/ListTable.hpp"
 #include "widgets/NameRanks.hpp"
-#include "widgets/RowMenu.hpp"
 #include "widgets/SelectionBar.hpp"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <array>
@@ -39,52 +33,38 @@ FilesTable::FilesTable(AppState& state, const PreviewPresenter& presenter, QWidg
     , m_state(state)
     , m_model(new FilesModel(state.services().safety, state.services().locations,
                              state.services().clock, this))
-    , m_table(new ListTable(
-          *m_model, nodeColumnWidths(font(), nominalWidths, FilesModel::Modified, FilesModel::Risk),
-          FilesModel::Name, NameDelegate::rowHeight(font())))
-    , m_selectionBar(new SelectionBar(tr("Delete…"))) {
+    , m_table(new NodeTable(
+          state, *m_model, nominalWidths,
+          {.name = FilesModel::Name,
+           .size = FilesModel::Size,
+           .dotLabel = FilesModel::Kind,
+           .figures = {FilesModel::Category, FilesModel::Modified, FilesModel::LastOpened},
+           .date = FilesModel::Modified,
+           .risk = FilesModel::Risk,
+           .lines = NameDelegate::Lines::Two},
+          NameDelegate::rowHeight(font()), m_preview,
+          [this](const std::vector<const FileNode*>& nodes) { reveal(nodes); })) {
     setObjectName(QStringLiteral("filesTable"));
+    m_table->setObjectName(QStringLiteral("filesTableView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    makeTable();
     layout->addWidget(m_table, 1);
-    m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
-    layout->addWidget(m_selectionBar);
-    connect(m_selectionBar, &SelectionBar::clearRequested, this, [this] { m_selection->clear(); });
-    connect(m_selectionBar, &SelectionBar::actionRequested, this,
-            [this] { requestNodeDeletion(m_state, selectedNodes()); });
-    m_selectionBar->takeDeleteKeyOf(*m_table);
-    connect(m_selection, &RowSelection::changed, this, &FilesTable::updateSelectionBar);
+    layout->addWidget(&m_table->selectionBar());
     if (presenter) {
         presenter(m_preview, *this);
     }
 }
 
-void FilesTable::makeTable() {
-    m_table->setObjectName(QStringLiteral("filesTableView"));
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setItemDelegateForColumn(
-        FilesModel::Name, new NameDelegate(m_table, nodeIconSide, NameDelegate::Lines::Two));
-    m_table->setItemDelegateForColumn(FilesModel::Size, new SizeBarDelegate(m_table));
-    m_table->setItemDelegateForColumn(FilesModel::Kind, new DotLabelDelegate(m_table));
-    for (const int column : {FilesModel::Category, FilesModel::Modified, FilesModel::LastOpened}) {
-        m_table->setItemDelegateForColumn(column, new FigureDelegate(m_table));
-    }
-    m_table->setItemDelegateForColumn(FilesModel::Risk, new RiskDelegate(false, m_table));
-    m_table->installEventFilter(this);
-    m_selection = new Selection(*m_model, *m_table->selectionModel());
-    connect(m_table, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { reveal({m_model->keyAt(index.row())}); });
-    attachRowMenu(*m_table, [this](QMenu& menu, int row) {
-        NodeContextMenu(m_state, m_scan, m_selection->menuKeys(row), &m_preview).populate(menu);
-    });
+ListTable& FilesTable::table() const {
+    return *m_table;
 }
 
 void FilesTable::setNodes(std::shared_ptr<const ScanResult> scan,
                           std::vector<const FileNode*> nodes) {
     if (scan != m_scan) {
         m_scan = scan;
+        m_table->setScan(m_scan);
         m_model->setNameRanks(nullptr);
         NameRanks::rankInBackground(this, m_scan, [this](std::shared_ptr<const NameRanks> ranks) {
             m_model->setNameRanks(std::move(ranks));
@@ -97,7 +77,8 @@ void FilesTable::setNodes(std::shared_ptr<const ScanResult> scan,
 
 // Nodes that left the list leave the selection, so they cannot come back selected.
 void FilesTable::pruneSelection() {
-    const std::unordered_set<const FileNode*>& held = m_selection->keys();
+    NodeTable::Selection& selection = m_table->selection();
+    const std::unordered_set<const FileNode*>& held = selection.keys();
     std::unordered_set<const FileNode*> kept;
     for (const FileNode* node : held) {
         if (m_model->rowOf(node) >= 0) {
@@ -105,15 +86,15 @@ void FilesTable::pruneSelection() {
         }
     }
     if (kept.size() != held.size()) {
-        m_selection->setKeys(std::move(kept));
+        selection.setKeys(std::move(kept));
     } else {
-        m_selection->mirror();
-        updateSelectionBar();
+        selection.mirror();
+        m_table->updateSelectionBar();
     }
 }
 
 std::vector<const FileNode*> FilesTable::selectedNodes() const {
-    return m_selection->liveKeys();
+    return m_table->selectedNodes();
 }
 
 void FilesTable::reveal(const std::vector<const FileNode*>& nodes) {
@@ -121,19 +102,6 @@ void FilesTable::reveal(const std::vector<const FileNode*>& nodes) {
     if (!rows.empty()) {
         m_state.services().workspace.reveal({rows.front()->path()});
     }
-}
-
-void FilesTable::updateSelectionBar() {
-    showSelection(*m_selectionBar, selectedNodes());
-}
-
-bool FilesTable::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        return handleSelectionKey(
-            static_cast<QKeyEvent*>(event)->key(), selectedNodes(), m_preview,
-            [this](const std::vector<const FileNode*>& nodes) { reveal(nodes); });
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace dorvale

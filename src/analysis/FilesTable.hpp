@@ -3,7 +3,6 @@
 #include "analysis/PreviewPanel.hpp"
 #include "model/FileNode.hpp"
 #include "model/ScanResult.hpp"
-#include "widgets/KeySelection.hpp"
 
 #include <QWidget>
 
@@ -15,7 +14,7 @@ namespace dorvale {
 class AppState;
 class FilesModel;
 class ListTable;
-class SelectionBar;
+class NodeTable;
 
 /// The table of file nodes under the large-files and file-type screens: the screen hands it
 /// its filtered list; the table sorts it (largest first to begin with), keeps its own
@@ -33,31 +32,21 @@ public:
     void setNodes(std::shared_ptr<const ScanResult> scan, std::vector<const FileNode*> nodes);
 
     [[nodiscard]] FilesModel& model() const { return *m_model; }
-    [[nodiscard]] ListTable& table() const { return *m_table; }
+    [[nodiscard]] ListTable& table() const;
     [[nodiscard]] PreviewBinding& preview() { return m_preview; }
     /// The selected rows, in row order.
     [[nodiscard]] std::vector<const FileNode*> selectedNodes() const;
     /// Shows the first of `nodes` in row order in the file manager.
     void reveal(const std::vector<const FileNode*>& nodes);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    using Selection = KeySelection<const FileNode*, const FileNode*>;
-
-    void makeTable();
     void pruneSelection();
-    void updateSelectionBar();
 
     AppState& m_state;
     std::shared_ptr<const ScanResult> m_scan;
     PreviewBinding m_preview;
     FilesModel* m_model;
-    ListTable* m_table;
-    // Owned by the table's selection model.
-    Selection* m_selection = nullptr;
-    SelectionBar* m_selectionBar;
+    NodeTable* m_table;
 };
 
 } // namespace dorvale

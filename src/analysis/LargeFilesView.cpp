@@ -8,6 +8,7 @@
 #include "style/Theme.hpp"
 #include "widgets/ListTable.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QVBoxLayout>
 
@@ -28,14 +29,14 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
     , m_table(new FilesTable(state, presenter)) {
     setObjectName(QStringLiteral("largeFilesView"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, Theme::Space::page, 0, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::Top));
     layout->setSpacing(Theme::Space::medium + 2);
     auto* header =
         new PageHeader(tr("Large & Old"), tr("Every scanned file. Sort by any column and combine "
                                              "filters."));
-    header->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    header->setContentsMargins(pageMargins());
     layout->addWidget(header);
-    m_filterBar->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_filterBar->setContentsMargins(pageMargins());
     layout->addWidget(m_filterBar);
     layout->addWidget(m_table, 1);
     m_table->table().setAccessibleName(tr("Large and old files"));
@@ -49,11 +50,7 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
 }
 
 QWidget* LargeFilesView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Large);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new LargeFilesView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<LargeFilesView>(state, AppSection::Large, std::move(presenter));
 }
 
 void LargeFilesView::refresh() {

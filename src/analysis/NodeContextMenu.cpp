@@ -1,9 +1,10 @@
 #include "analysis/NodeContextMenu.hpp"
 
-#include "analysis/NodePlan.hpp"
 #include "analysis/PreviewBinding.hpp"
 #include "app/AppState.hpp"
 #include "app/PathText.hpp"
+#include "common/NodePlan.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "platform/Paths.hpp"
 
 #include <QAction>
@@ -48,9 +49,7 @@ void NodeContextMenu::populate(QMenu& menu) const {
             }
         });
     }
-    add(tr("Show in Finder"), "revealAction", [](const NodeContextMenu& self) {
-        self.m_state->services().workspace.reveal({self.m_nodes.front()->path()});
-    });
+    addRevealAction(menu, m_state->services().workspace, first.path());
     add(tr("Open"), "openAction", [](const NodeContextMenu& self) {
         self.m_state->services().workspace.open(self.m_nodes.front()->path());
     });

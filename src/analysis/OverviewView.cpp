@@ -6,8 +6,10 @@
 #include "analysis/StatsRow.hpp"
 #include "app/AppState.hpp"
 #include "common/FullDiskAccessBanner.hpp"
+#include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -19,55 +21,30 @@ namespace dorvale {
 OverviewView::OverviewView(AppState& state, QWidget* parent)
     : AmbientBackground(parent)
     , m_state(state)
-    , m_prompt(new ScanPrompt(state, ScanPrompt::textsFor(AppSection::Overview)->title,
-                              ScanPrompt::textsFor(AppSection::Overview)->message))
-    , m_scroll(new QScrollArea) {
+    , m_page(
+          new ScanPage(state, *ScanPrompt::textsFor(AppSection::Overview),
+                       [this](std::shared_ptr<const ScanResult> scan) { return makeColumn(scan); },
+                       {.followsRevision = true, .scrolls = true})) {
     setObjectName(QStringLiteral("overviewPage"));
-    m_scroll->setObjectName(QStringLiteral("overviewScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's backdrop shows through the scrolling column.
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_page->scrollArea()->setObjectName(QStringLiteral("overviewScroll"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_prompt);
-    layout->addWidget(m_scroll);
-    refresh();
-    connect(&m_state, &AppState::scanChanged, this, &OverviewView::refresh);
-    connect(&m_state, &AppState::revisionChanged, this, &OverviewView::refresh);
+    layout->addWidget(m_page);
     connect(&m_state, &AppState::hasFullDiskAccessChanged, this, &OverviewView::showBanner);
+}
+
+QWidget* OverviewView::column() const {
+    return m_page->content();
+}
+
+ScanPrompt* OverviewView::prompt() const {
+    return m_page->prompt();
 }
 
 QString OverviewView::subtitle(const ScanTarget& target, const ScanResult& scan) {
     return tr("%1 · %2 files in %3 s")
         .arg(target.title(), QLocale().toString(qint64{scan.totalFiles}),
              QString::asprintf("%.1f", scan.duration));
-}
-
-// A published result raises the revision as well; the second signal finds the column built.
-void OverviewView::refresh() {
-    const std::shared_ptr<const ScanResult> scan = m_state.scan();
-    if (scan.get() == m_shownScan && m_state.revision() == m_shownRevision) {
-        return;
-    }
-    m_shownScan = scan.get();
-    m_shownRevision = m_state.revision();
-    m_prompt->setVisible(scan == nullptr);
-    m_scroll->setVisible(scan != nullptr);
-    if (m_column != nullptr) {
-        // Taken out first: the scroll area would delete it at once, under a click or hover
-        // event of one of its rows that may still be on its way.
-        m_scroll->takeWidget();
-        m_column->hide();
-        m_column->deleteLater();
-        m_column = nullptr;
-        m_banner = nullptr;
-    }
-    if (scan != nullptr) {
-        m_column = makeColumn(scan);
-        m_scroll->setWidget(m_column);
-    }
 }
 
 QWidget* OverviewView::makeColumn(const std::shared_ptr<const ScanResult>& scan) {
@@ -83,8 +60,7 @@ QWidget* OverviewView::makeColumn(const std::shared_ptr<const ScanResult>& scan)
     cards->addWidget(new Recommendations(m_state), 1, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    layout->setContentsMargins(pageMargins(PageEdges::All));
     layout->setSpacing(Theme::Space::page);
     layout->addWidget(header);
     layout->addWidget(m_banner);

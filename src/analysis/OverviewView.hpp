@@ -4,15 +4,15 @@
 #include "model/ScanResult.hpp"
 #include "widgets/AmbientBackground.hpp"
 
-#include <cstdint>
-#include <memory>
+#include <QPointer>
 
-class QScrollArea;
+#include <memory>
 
 namespace dorvale {
 
 class AppState;
 class FullDiskAccessBanner;
+class ScanPage;
 class ScanPrompt;
 
 /// The overview page. Before any scan, the scan prompt; after one, a scrolling column of the
@@ -21,9 +21,10 @@ class ScanPrompt;
 /// recommendations.
 ///
 /// The column is built for one published result and revision, and built anew when either
-/// changes, which also resets what its cards hold of their own (the category under the
-/// pointer). Progress, toasts and loading flags never rebuild it: the parts that follow
-/// other members (the banner, the volume's figures, the junk) update in place.
+/// changes. A new result also resets what its cards hold of their own (the category under
+/// the pointer) and scrolls to the top; a deletion keeps the scroll position and the
+/// pointer's place. Progress, toasts and loading flags never rebuild it: the parts that
+/// follow other members (the banner, the volume's figures, the junk) update in place.
 class OverviewView : public AmbientBackground {
     Q_OBJECT
 
@@ -35,22 +36,18 @@ public:
     [[nodiscard]] static QString subtitle(const ScanTarget& target, const ScanResult& scan);
 
     /// The scrolling column; null while the prompt shows.
-    [[nodiscard]] QWidget* column() const { return m_column; }
-    [[nodiscard]] ScanPrompt* prompt() const { return m_prompt; }
+    [[nodiscard]] QWidget* column() const;
+    [[nodiscard]] ScanPrompt* prompt() const;
+    [[nodiscard]] ScanPage& page() const { return *m_page; }
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* makeColumn(const std::shared_ptr<const ScanResult>& scan);
     void showBanner();
 
     AppState& m_state;
-    ScanPrompt* m_prompt;
-    QScrollArea* m_scroll;
-    QWidget* m_column = nullptr;
-    FullDiskAccessBanner* m_banner = nullptr;
-    // What the column was built for.
-    const ScanResult* m_shownScan = nullptr;
-    std::int64_t m_shownRevision = -1;
+    // The banner of the column shown now.
+    QPointer<FullDiskAccessBanner> m_banner;
+    ScanPage* m_page;
 };
 
 } // namespace dorvale

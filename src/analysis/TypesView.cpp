@@ -11,6 +11,7 @@
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/ListTable.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -52,19 +53,19 @@ TypesView::TypesView(AppState& state, std::shared_ptr<const ScanResult> scan,
     , m_table(new FilesTable(state, presenter)) {
     setObjectName(QStringLiteral("typesView"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, Theme::Space::page, 0, 0);
+    layout->setContentsMargins(pageMargins(PageEdges::Top));
     layout->setSpacing(Theme::Space::medium + 2);
     auto* header =
         new PageHeader(tr("By File Type"), tr("Based on each file’s extension, wherever it is."));
-    header->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    header->setContentsMargins(pageMargins());
     layout->addWidget(header);
     layout->addWidget(makeTiles());
-    m_filterBar->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_filterBar->setContentsMargins(pageMargins());
     layout->addWidget(m_filterBar);
     m_note->setObjectName(QStringLiteral("smallFilesNote"));
     m_note->setTextStyle(TextStyle::Caption);
     m_note->setTone(Tone::Secondary);
-    m_note->setContentsMargins(Theme::Space::page, 0, Theme::Space::page, 0);
+    m_note->setContentsMargins(pageMargins());
     layout->addWidget(m_note);
     layout->addWidget(m_table, 1);
     m_table->table().setAccessibleName(tr("Files of the chosen types"));
@@ -74,11 +75,7 @@ TypesView::TypesView(AppState& state, std::shared_ptr<const ScanResult> scan,
 }
 
 QWidget* TypesView::makePage(AppState& state, PreviewPresenter presenter) {
-    const auto texts = ScanPrompt::textsFor(AppSection::Types);
-    return new ScanPage(state, *texts,
-                        [&state, presenter](std::shared_ptr<const ScanResult> scan) -> QWidget* {
-                            return new TypesView(state, std::move(scan), presenter);
-                        });
+    return ScanPage::of<TypesView>(state, AppSection::Types, std::move(presenter));
 }
 
 QWidget* TypesView::makeTiles() {

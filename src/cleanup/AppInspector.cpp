@@ -4,6 +4,7 @@
 #include "app/ByteText.hpp"
 #include "app/PathText.hpp"
 #include "cleanup/SymbolNote.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "style/FileIcon.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
@@ -177,12 +178,7 @@ QWidget* AppInspector::makeRelatedRow(const RelatedItem& item) {
     size->setTextStyle(TextStyle::Callout, Digits::Tabular);
     size->setElideMode(Qt::ElideNone);
     layout->addWidget(size, 0, Qt::AlignTop);
-    auto* reveal = new IconButton(QStringLiteral("magnifyingglass"), tr("Show in Finder"));
-    reveal->setObjectName(QStringLiteral("revealButton"));
-    reveal->setAutoRaise(true);
-    connect(reveal, &QToolButton::clicked, this,
-            [this, path = item.path] { m_state.services().workspace.reveal({path}); });
-    layout->addWidget(reveal, 0, Qt::AlignTop);
+    layout->addWidget(makeRevealButton(m_state.services().workspace, item.path), 0, Qt::AlignTop);
     return row;
 }
 

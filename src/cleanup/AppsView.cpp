@@ -4,8 +4,9 @@
 #include "app/ByteText.hpp"
 #include "cleanup/AppInspector.hpp"
 #include "cleanup/AppsModel.hpp"
-#include "cleanup/PageParts.hpp"
+#include "cleanup/RefreshButton.hpp"
 #include "cleanup/RunningApps.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "widgets/CellDelegate.hpp"
@@ -16,6 +17,7 @@
 #include "widgets/ListTable.hpp"
 #include "widgets/LoadingState.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/RowMenu.hpp"
 #include "widgets/RowSelection.hpp"
 
@@ -161,10 +163,7 @@ void AppsView::populateRowMenu(QMenu& menu, const std::vector<std::string>& path
     if (app == nullptr) {
         return;
     }
-    QAction* reveal = menu.addAction(tr("Show in Finder"), this, [this, path = app->path] {
-        m_state.services().workspace.reveal({path});
-    });
-    reveal->setObjectName(QStringLiteral("revealAction"));
+    addRevealAction(menu, m_state.services().workspace, app->path);
     QAction* uninstall = menu.addAction(tr("Uninstall…"), this, [this, path = app->path] {
         if (const InstalledApp* live = findApp(path)) {
             m_state.uninstall(*live);
@@ -178,9 +177,7 @@ QWidget* AppsView::makeHeader() {
     auto* header =
         new PageHeader(tr("Applications"), tr("Every app along with the data it keeps outside its "
                                               "bundle: caches, containers, preferences…"));
-    m_refresh = new IconButton(QStringLiteral("arrow.clockwise"), tr("Refresh"));
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setLabel(tr("Refresh"));
+    m_refresh = makeRefreshButton();
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_state.loadApps(true); });
     header->addTrailingWidget(m_refresh);
     return header;

@@ -2,7 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "cleanup/DevItemsModel.hpp"
-#include "cleanup/PageParts.hpp"
+#include "widgets/PageMargins.hpp"
 #include "cleanup/SymbolNote.hpp"
 #include "widgets/CellDelegate.hpp"
 #include "widgets/ListTable.hpp"

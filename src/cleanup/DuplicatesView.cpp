@@ -5,13 +5,16 @@
 #include "app/PlanItem.hpp"
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesModel.hpp"
+#include "common/NodePlan.hpp"
+#include "common/RevealInFileManager.hpp"
+#include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
-#include "platform/Paths.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/EmptyState.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/RowMenu.hpp"
 #include "widgets/SectionedList.hpp"
 #include "widgets/SelectionBar.hpp"
@@ -30,7 +33,7 @@ namespace dorvale {
 namespace {
 
 // The pages of the body, in the order their conditions are tried.
-enum Body : int { Prompt, Comparing, Idle, Results };
+enum Body : int { Comparing, Idle, Results };
 
 constexpr int progressSteps = 1000;
 constexpr int progressWidth = 320;
@@ -42,36 +45,17 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     , m_state(state)
     , m_model(new DuplicatesModel(state.services().locations, this))
     , m_find(new IconButton(QStringLiteral("magnifyingglass"), tr("Find Duplicates")))
-    , m_body(new QStackedWidget)
+    , m_page(new ScanPage(state, *ScanPrompt::textsFor(AppSection::Duplicates),
+                          [this](const std::shared_ptr<const ScanResult>&) { return makeBody(); },
+                          {.header = makeHeader()}))
     , m_selectionBar(new SelectionBar(tr("Delete…"))) {
     setObjectName(QStringLiteral("duplicatesView"));
+    m_page->setObjectName(QStringLiteral("duplicatesPage"));
+    m_page->prompt()->setObjectName(QStringLiteral("duplicatesPrompt"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    auto* header = new PageHeader(tr("Duplicates"),
-                                  tr("Byte-for-byte identical files (SHA-256). The oldest copy is "
-                                     "suggested as the one to keep."));
-    header->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
-    m_find->setObjectName(QStringLiteral("findDuplicatesButton"));
-    m_find->setLabel(tr("Find Duplicates"));
-    header->addTrailingWidget(m_find);
-    layout->addWidget(header);
-
-    const ScanPrompt::Texts texts = *ScanPrompt::textsFor(AppSection::Duplicates);
-    m_body->setObjectName(QStringLiteral("duplicatesBody"));
-    auto* prompt = new ScanPrompt(state, texts.title, texts.message);
-    prompt->setObjectName(QStringLiteral("duplicatesPrompt"));
-    m_body->insertWidget(Prompt, prompt);
-    m_body->insertWidget(Comparing, makeComparing());
-    auto* idle =
-        new EmptyState(QStringLiteral("doc.on.doc"), tr("Click “Find Duplicates” to get started."));
-    idle->setObjectName(QStringLiteral("duplicatesIdle"));
-    m_body->insertWidget(Idle, idle);
-    m_body->insertWidget(Results, makeResults());
-    layout->addWidget(m_body, 1);
-
+    layout->addWidget(m_page, 1);
     m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
     layout->addWidget(m_selectionBar);
 
@@ -79,9 +63,9 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     connect(m_selectionBar, &SelectionBar::clearRequested, this,
             [this] { m_model->selection().clear(); });
     connect(m_selectionBar, &SelectionBar::actionRequested, this, &DuplicatesView::deleteSelection);
-    m_selectionBar->takeDeleteKeyOf(*m_list);
     connect(m_model, &DuplicatesModel::selectionChanged, this, &DuplicatesView::updateSelectionBar);
-    // A node of a replaced scan may share its address with a file of the new one.
+    // A node of a replaced scan may share its address with a file of the new one. The page
+    // made the new body first: it was told before this view.
     connect(&m_state, &AppState::scanChanged, this, [this] {
         m_model->selection().clear();
         rebuild();
@@ -90,6 +74,29 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::duplicatesChanged, this, &DuplicatesView::rebuild);
     connect(&m_state, &AppState::duplicatesProgressChanged, this, &DuplicatesView::showState);
     rebuild();
+}
+
+QWidget* DuplicatesView::makeHeader() {
+    auto* header = new PageHeader(tr("Duplicates"),
+                                  tr("Byte-for-byte identical files (SHA-256). The oldest copy is "
+                                     "suggested as the one to keep."));
+    header->setContentsMargins(pageMargins(PageEdges::All));
+    m_find->setObjectName(QStringLiteral("findDuplicatesButton"));
+    m_find->setLabel(tr("Find Duplicates"));
+    header->addTrailingWidget(m_find);
+    return header;
+}
+
+QWidget* DuplicatesView::makeBody() {
+    m_body = new QStackedWidget;
+    m_body->setObjectName(QStringLiteral("duplicatesBody"));
+    m_body->insertWidget(Comparing, makeComparing());
+    auto* idle =
+        new EmptyState(QStringLiteral("doc.on.doc"), tr("Click “Find Duplicates” to get started."));
+    idle->setObjectName(QStringLiteral("duplicatesIdle"));
+    m_body->insertWidget(Idle, idle);
+    m_body->insertWidget(Results, makeResults());
+    return m_body;
 }
 
 QWidget* DuplicatesView::makeComparing() {
@@ -147,6 +154,7 @@ QWidget* DuplicatesView::makeResults() {
     attachIndexMenu(*m_list, [this](QMenu& menu, const QModelIndex& index) {
         populateRowMenu(menu, m_model->fileAt(index));
     });
+    m_selectionBar->takeDeleteKeyOf(*m_list);
     layout->addWidget(m_list, 1);
     return page;
 }
@@ -165,23 +173,18 @@ void DuplicatesView::deleteSelection() {
         // Each copy carries the copies that stay, as the search read them: the run removes
         // none of the group's copies unless those are still that content.
         std::vector<KeptCopy> kept;
+        std::vector<const FileNode*> chosen;
         for (const FileNode* file : group.files) {
             const auto version = group.versions.find(file);
-            if (!m_model->selection().contains(file) && version != group.versions.end()) {
+            if (m_model->selection().contains(file)) {
+                chosen.push_back(file);
+            } else if (version != group.versions.end()) {
                 kept.push_back({.path = file->path(), .version = version->second});
             }
         }
-        for (const FileNode* file : group.files) {
-            if (!m_model->selection().contains(file)) {
-                continue;
-            }
-            std::string path = file->path();
-            std::string name(lastComponent(path));
-            items.push_back({.path = std::move(path),
-                             .name = std::move(name),
-                             .size = file->size(),
-                             .removal = Removal::Trash,
-                             .keptCopies = kept});
+        for (PlanCandidate& item : nodeCandidates(chosen)) {
+            item.keptCopies = kept;
+            items.push_back(std::move(item));
         }
     }
     m_state.planDeletion(tr("Delete Duplicate Copies"), std::move(items));
@@ -191,18 +194,17 @@ void DuplicatesView::populateRowMenu(QMenu& menu, const FileNode* file) {
     if (file == nullptr) {
         return;
     }
-    QAction* reveal = menu.addAction(tr("Show in Finder"));
-    reveal->setObjectName(QStringLiteral("revealAction"));
-    connect(reveal, &QAction::triggered, &menu,
-            [this, path = file->path()] { m_state.services().workspace.reveal({path}); });
+    addRevealAction(menu, m_state.services().workspace, file->path());
 }
 
 void DuplicatesView::rebuild() {
     m_model->setGroups(m_state.scan(), m_state.duplicates());
-    m_list->expandAll();
-    const auto groups = static_cast<qint64>(m_model->groups().size());
-    m_summary->setText(tr("%1 groups · %2 recoverable")
-                           .arg(QString::number(groups), byteText(m_model->recoverable())));
+    if (m_page->content() != nullptr) {
+        m_list->expandAll();
+        const auto groups = static_cast<qint64>(m_model->groups().size());
+        m_summary->setText(tr("%1 groups · %2 recoverable")
+                               .arg(QString::number(groups), byteText(m_model->recoverable())));
+    }
     showState();
     updateSelectionBar();
 }
@@ -212,13 +214,12 @@ void DuplicatesView::showState() {
     const std::optional<double>& progress = m_state.duplicatesProgress();
     m_find->setVisible(scanned);
     m_find->setEnabled(!progress.has_value());
+    if (m_page->content() == nullptr) {
+        return;
+    }
     if (progress) {
         m_progress->setValue(
             static_cast<int>(std::lround(std::clamp(*progress, 0.0, 1.0) * progressSteps)));
-    }
-    if (!scanned) {
-        m_body->setCurrentIndex(Prompt);
-    } else if (progress) {
         m_body->setCurrentIndex(Comparing);
     } else {
         m_body->setCurrentIndex(m_model->groups().empty() ? Idle : Results);

@@ -14,6 +14,7 @@ class DuplicatesModel;
 class ElidedLabel;
 class FileNode;
 class IconButton;
+class ScanPage;
 class SectionedList;
 class SelectionBar;
 
@@ -40,6 +41,8 @@ public:
     void populateRowMenu(QMenu& menu, const FileNode* file);
 
 private:
+    [[nodiscard]] QWidget* makeHeader();
+    [[nodiscard]] QWidget* makeBody();
     [[nodiscard]] QWidget* makeComparing();
     [[nodiscard]] QWidget* makeResults();
     void rebuild();
@@ -49,10 +52,13 @@ private:
     AppState& m_state;
     DuplicatesModel* m_model;
     IconButton* m_find;
-    QStackedWidget* m_body;
+    // The parts of the body of the current scan, valid while the page has content. Set while
+    // the page is made, so they come before it.
+    QStackedWidget* m_body = nullptr;
     QProgressBar* m_progress = nullptr;
     ElidedLabel* m_summary = nullptr;
     SectionedList* m_list = nullptr;
+    ScanPage* m_page;
     SelectionBar* m_selectionBar;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "cleanup/LeftoversModel.hpp"
-#include "cleanup/PageParts.hpp"
+#include "widgets/PageMargins.hpp"
 #include "cleanup/SymbolNote.hpp"
 #include "platform/Paths.hpp"
 #include "style/Theme.hpp"

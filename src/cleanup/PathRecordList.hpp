@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RevealInFileManager.hpp"
 #include "platform/Workspace.hpp"
 #include "widgets/KeySelection.hpp"
 #include "widgets/ListTable.hpp"
@@ -69,11 +70,7 @@ public:
         if (paths.empty()) {
             return;
         }
-        QAction* reveal =
-            menu.addAction(QCoreApplication::translate("PathRecordList", "Show in Finder"));
-        reveal->setObjectName(QStringLiteral("revealAction"));
-        QObject::connect(reveal, &QAction::triggered, &menu,
-                         [this, paths] { this->reveal(paths); });
+        addRevealAction(menu, m_workspace, paths.front());
     }
     /// Shows the first of `paths` in the file manager.
     void reveal(const std::vector<std::string>& paths) {

@@ -5,6 +5,7 @@
 #include "app/RunInBackground.hpp"
 #include "cleanup/HeldWork.hpp"
 #include "cleanup/RefreshButton.hpp"
+#include "common/RevealInFileManager.hpp"
 #include "inventory/ScanLookup.hpp"
 #include "platform/Formatters.hpp"
 #include "style/Theme.hpp"
@@ -14,6 +15,7 @@
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/PageHeader.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/RiskBadge.hpp"
 #include "widgets/StatTile.hpp"
 #include "widgets/SymbolIcon.hpp"
@@ -99,8 +101,7 @@ SystemDataView::SystemDataView(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("systemDataPage"));
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    layout->setContentsMargins(pageMargins(PageEdges::All));
     layout->setSpacing(sectionSpacing);
     layout->addWidget(makeHeader());
     layout->addWidget(makeSummary());
@@ -239,12 +240,8 @@ QWidget* SystemDataView::makePartRow(const SystemDataPart& part, std::int64_t la
     layout->addWidget(symbol, 0, Qt::AlignTop);
     layout->addLayout(text, 1);
     if (part.path) {
-        auto* reveal = new IconButton(QStringLiteral("magnifyingglass"), tr("Show in Finder"));
-        reveal->setObjectName(QStringLiteral("revealButton"));
-        reveal->setAutoRaise(true);
-        connect(reveal, &QAbstractButton::clicked, this,
-                [this, path = *part.path] { m_state.services().workspace.reveal({path}); });
-        layout->addWidget(reveal, 0, Qt::AlignTop);
+        layout->addWidget(makeRevealButton(m_state.services().workspace, *part.path), 0,
+                          Qt::AlignTop);
     }
     return row;
 }

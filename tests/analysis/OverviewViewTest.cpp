@@ -13,7 +13,10 @@
 #include "widgets/RowButton.hpp"
 #include "widgets/StatTile.hpp"
 
+#include <QCursor>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace dorvale {
@@ -198,6 +201,38 @@ private slots:
         test::AppStateAccess(p.state).setScan(homeWithLargeFolder(f.fixture.locations.home),
                                               ScanTarget::home());
         QCOMPARE(p.card<CompositionCard>()->selected(), std::nullopt);
+    }
+
+    // A deletion makes the column anew over the same result: it stays where the user
+    // scrolled to, and the category under the pointer stays chosen.
+    void aDeletionKeepsTheScrollPositionAndTheHoveredCategory() {
+        ShellFixture f;
+        AppState& state = f.makeState();
+        auto* page = f.show(new OverviewView(state), {900, 420});
+        const std::shared_ptr<ScanResult> scan = homeWithLargeFolder(f.fixture.locations.home);
+        test::AppStateAccess(state).setScan(scan, ScanTarget::home());
+        QScrollBar* scroll =
+            page->findChild<QScrollArea*>(QStringLiteral("overviewScroll"))->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+        auto* composition = page->column()->findChild<CompositionCard*>();
+        auto* row = composition->findChild<RowButton*>(QStringLiteral("legendRow"));
+        const auto bucket = static_cast<StorageBucket>(row->property("bucket").toInt());
+        QCursor::setPos(row->mapToGlobal(row->rect().center()));
+        composition->hoverChanged(true, bucket);
+        QWidget* column = page->column();
+
+        test::AppStateAccess(state).removeDeleted({f.fixture.locations.homePath("clip.mov")});
+        QVERIFY(page->column() != column);
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(page->column()->findChild<CompositionCard*>()->selected(), std::optional(bucket));
+
+        // A new result starts at the top with nothing chosen.
+        test::AppStateAccess(state).setScan(homeWithLargeFolder(f.fixture.locations.home),
+                                            ScanTarget::home());
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(page->column()->findChild<CompositionCard*>()->selected(), std::nullopt);
     }
 
     void aFolderRowOpensTheExplorerOnlyOverItsOwnScan() {

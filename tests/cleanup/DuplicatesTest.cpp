@@ -3,6 +3,7 @@
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesFixture.hpp"
 #include "cleanup/DuplicatesModel.hpp"
+#include "common/ScanPage.hpp"
 #include "support/FileChecks.hpp"
 #include "support/app/AppStateAccess.hpp"
 #include "support/qt/ModelChecks.hpp"
@@ -37,7 +38,10 @@ Widget* find(const QWidget* root, const char* name) {
 }
 
 QString bodyShown(const DuplicatesView* view) {
-    return find<QStackedWidget>(view, "duplicatesBody")->currentWidget()->objectName();
+    const ScanPage* page = find<ScanPage>(view, "duplicatesPage");
+    return page->content() == nullptr
+               ? page->prompt()->objectName()
+               : static_cast<QStackedWidget*>(page->content())->currentWidget()->objectName();
 }
 
 IconButton* findButton(const DuplicatesView* view) {

@@ -5,6 +5,7 @@
 #include "widgets/Card.hpp"
 #include "widgets/Centred.hpp"
 #include "widgets/Emblem.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/PrimaryButton.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
@@ -104,8 +105,7 @@ AccessOnboardingView::AccessOnboardingView(AppState& state, QWidget* parent)
     texts->addWidget(centredAtMost(message, textWidth));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    layout->setContentsMargins(pageMargins(PageEdges::All));
     layout->setSpacing(Theme::Space::page);
     layout->addWidget(new Emblem(QStringLiteral("externaldrive.fill.badge.checkmark"),
                                  Emblem::Look::FilledSquare),

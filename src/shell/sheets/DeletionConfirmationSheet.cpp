@@ -11,6 +11,7 @@
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/FitMinimumSize.hpp"
+#include "widgets/PageMargins.hpp"
 #include "widgets/SymbolIcon.hpp"
 #include "widgets/WrappingLabel.hpp"
 
@@ -65,8 +66,7 @@ DeletionConfirmationSheet::DeletionConfirmationSheet(AppState& state, DeletionPl
     setObjectName(QStringLiteral("deletionSheet"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
-                               Theme::Space::page);
+    layout->setContentsMargins(pageMargins(PageEdges::All));
     layout->setSpacing(Theme::Space::large);
     layout->addWidget(makeHeader());
     layout->addWidget(makeList(), 1);

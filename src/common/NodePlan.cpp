@@ -1,4 +1,4 @@
-#include "analysis/NodePlan.hpp"
+#include "common/NodePlan.hpp"
 
 #include "app/AppState.hpp"
 #include "platform/Paths.hpp"
@@ -49,6 +49,10 @@ std::vector<PlanCandidate> candidatesOf(const std::vector<Proposal>& proposals) 
 }
 
 } // namespace
+
+std::vector<PlanCandidate> nodeCandidates(std::span<const FileNode* const> nodes) {
+    return candidatesOf(liveProposals(nodes));
+}
 
 void requestNodeDeletion(AppState& state, std::span<const FileNode* const> nodes) {
     std::vector<Proposal> proposals = liveProposals(nodes);
