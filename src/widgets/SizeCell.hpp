@@ -31,7 +31,7 @@ public:
     SizeCell(std::int64_t size, double fraction, const QColor& color, QWidget* parent = nullptr);
 
     void setValues(std::int64_t size, double fraction, const QColor& color);
-    /// The size as shown ("Zero KB" for a negative size).
+    /// The size as shown ("0 bytes" for a negative size).
     [[nodiscard]] QString sizeText() const;
     [[nodiscard]] double fraction() const { return m_fraction; }
     [[nodiscard]] Geometry geometryFor(const QRectF& rect) const;

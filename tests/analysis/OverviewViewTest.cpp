@@ -147,7 +147,7 @@ private slots:
         // A volume whose figures contradict each other.
         test::AppStateAccess(p.state).setVolume(
             VolumeInfo{"Disk", 100 * gb, 120 * gb, 110 * gb, -20 * gb});
-        QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("Zero KB"));
+        QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("0 bytes"));
         QVERIFY(!p.tile("purgeableTile")->isVisible());
     }
 

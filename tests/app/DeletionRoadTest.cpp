@@ -200,7 +200,7 @@ private slots:
              1},
             {"nothing won",
              {request(file("e", 0), Removal::Permanent)},
-             "Zero KB freed",
+             "0 bytes freed",
              std::nullopt,
              0},
             {"one failure",

@@ -240,7 +240,7 @@ private slots:
         f.junk.answer({emptied});
         SmartCleanView* view = f.show();
         f.reachReview();
-        QCOMPARE(find<GradientLabel>(view, "selectedBytes")->text(), QStringLiteral("Zero KB"));
+        QCOMPARE(find<GradientLabel>(view, "selectedBytes")->text(), QStringLiteral("0 bytes"));
         QVERIFY(find<ElidedLabel>(view, "nothingFound")->isVisible());
         QCOMPARE(find<ElidedLabel>(view, "nothingFound")->text(),
                  QStringLiteral("Your Mac is clean. No junk found."));
@@ -296,7 +296,7 @@ private slots:
         card->checkBox("user-caches")->click();
         QCOMPARE(f.state().smartSelection(), (std::set<std::string>{"no-such-rule"}));
         QVERIFY(!clean->isEnabled());
-        QCOMPARE(clean->text(), QStringLiteral("Clean Zero KB"));
+        QCOMPARE(clean->text(), QStringLiteral("Clean 0 bytes"));
         card->checkBox("user-logs")->click();
         QCOMPARE(clean->text(), QStringLiteral("Clean 2 MB"));
         QVERIFY(clean->isEnabled());

@@ -46,7 +46,7 @@ private slots:
     }
 
     void aNegativeSizeShowsAsZero() {
-        QCOMPARE(SizeCell(-5, 0, Theme::blue()).sizeText(), QStringLiteral("Zero KB"));
+        QCOMPARE(SizeCell(-5, 0, Theme::blue()).sizeText(), QStringLiteral("0 bytes"));
         QCOMPARE(SizeCell(1'500'000, 0, Theme::blue()).sizeText(), QStringLiteral("1.5 MB"));
     }
 

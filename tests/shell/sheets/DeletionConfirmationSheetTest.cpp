@@ -209,7 +209,7 @@ private slots:
         DeletionConfirmationSheet& sheet = s.open({kept});
         QVERIFY(!s.child<QWidget>("reviewAcknowledgement")->isVisible());
         QVERIFY(s.child<QWidget>("protectedNotice")->isVisible());
-        QCOMPARE(s.total(), QString("Total: Zero KB"));
+        QCOMPARE(s.total(), QString("Total: 0 bytes"));
         QVERIFY(!s.deleteButton()->isEnabled());
         s.pressReturn();
         QVERIFY(s.f.state->plan().has_value());
@@ -242,7 +242,7 @@ private slots:
                  QString("I’ve reviewed the 2 item(s) marked Review and want to delete them"));
         QVERIFY(!box->isChecked());
         QVERIFY(!s.deleteButton()->isEnabled());
-        QCOMPARE(s.total(), QString("Total: Zero KB"));
+        QCOMPARE(s.total(), QString("Total: 0 bytes"));
         QCOMPARE(opacities(*sheet.model()), (std::vector<qreal>{1, 0.55, 0.55}));
 
         // The text toggles the box as a check box's own text would, and the view hears that
