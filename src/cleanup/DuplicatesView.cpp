@@ -50,8 +50,9 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     layout->setSpacing(0);
 
     auto* header = new PageHeader(tr("Duplicates"),
-                                  tr("Byte-for-byte identical files (SHA-256). The oldest copy is "
-                                     "suggested as the one to keep."));
+                                  tr("Byte-for-byte identical files (SHA-256). Files under 1 MB "
+                                     "are not compared. The oldest copy is suggested as the one "
+                                     "to keep."));
     header->setContentsMargins(Theme::Space::page, Theme::Space::page, Theme::Space::page,
                                Theme::Space::page);
     m_find->setObjectName(QStringLiteral("findDuplicatesButton"));
