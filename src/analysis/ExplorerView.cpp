@@ -10,6 +10,7 @@
 #include "analysis/SunburstView.hpp"
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/SettingsKeys.hpp"
 #include "common/ScanPage.hpp"
@@ -28,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -307,14 +307,12 @@ void ExplorerView::updateHeader() {
     m_title->setText(folder.parent() == nullptr && target ? target->title()
                                                           : pathText(folder.name()));
     m_size->setText(byteText(folder.size()));
-    m_files->setText(folder.fileCount() == 1
-                         ? tr("1 file")
-                         : tr("%1 files").arg(QLocale().toString(qint64{folder.fileCount()})));
+    m_files->setText(tr("%Ln files", nullptr, pluralCount(folder.fileCount())));
     m_bar->setSegments(composition(folder), folder.size());
     m_smallFiles->setVisible(folder.smallFilesCount() >= 1);
-    m_smallFiles->setText(tr("Also: %1 small files directly in this folder · %2")
-                              .arg(QLocale().toString(qint64{folder.smallFilesCount()}),
-                                   byteText(folder.smallFilesSize())));
+    m_smallFiles->setText(tr("Also: %Ln small files directly in this folder · %1", nullptr,
+                             pluralCount(folder.smallFilesCount()))
+                              .arg(byteText(folder.smallFilesSize())));
 }
 
 void ExplorerView::updateSelectionBar() {

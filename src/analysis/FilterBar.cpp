@@ -2,6 +2,7 @@
 
 #include "analysis/KindChip.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -326,9 +326,8 @@ void FilterBar::syncMenus(const FileFilter& filter) {
 }
 
 void FilterBar::setResult(std::int64_t count, std::int64_t size) {
-    m_summary->setText(
-        tr("%1 files · %2")
-            .arg(QLocale().toString(qint64{count}), byteText(std::max<std::int64_t>(size, 0))));
+    m_summary->setText(tr("%Ln files · %1", nullptr, pluralCount(count))
+                           .arg(byteText(std::max<std::int64_t>(size, 0))));
 }
 
 } // namespace dorvale

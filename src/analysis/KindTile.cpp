@@ -2,11 +2,11 @@
 
 #include "analysis/KindSymbol.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
 
-#include <QLocale>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -121,7 +121,7 @@ QString KindTile::sizeText() const {
 }
 
 QString KindTile::countText() const {
-    return tr("%1 files").arg(QLocale().toString(qint64{m_count}));
+    return tr("%Ln files", nullptr, pluralCount(m_count));
 }
 
 void KindTile::describe() {

@@ -3,6 +3,7 @@
 #include "analysis/NodePlan.hpp"
 #include "analysis/PreviewBinding.hpp"
 #include "app/AppState.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "platform/Paths.hpp"
 
@@ -66,8 +67,10 @@ void NodeContextMenu::populate(QMenu& menu) const {
         [](const NodeContextMenu& self) { self.exclude(); });
     menu.addSeparator();
     const QString deleteTitle =
-        m_nodes.size() == 1 ? tr("Delete…")
-                            : tr("Delete %1 Items…").arg(static_cast<qulonglong>(m_nodes.size()));
+        m_nodes.size() == 1
+            ? tr("Delete…")
+            : QCoreApplication::translate("NodeContextMenu", "Delete %n Items…", nullptr,
+                                          pluralCount(std::ssize(m_nodes)));
     add(deleteTitle, "deleteAction", [](const NodeContextMenu& self) { self.deleteAll(); });
 }
 

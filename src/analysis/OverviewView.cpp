@@ -5,12 +5,12 @@
 #include "analysis/Recommendations.hpp"
 #include "analysis/StatsRow.hpp"
 #include "app/AppState.hpp"
+#include "app/CountText.hpp"
 #include "common/FullDiskAccessBanner.hpp"
 #include "common/ScanPrompt.hpp"
 #include "widgets/PageHeader.hpp"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,9 +40,8 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
 }
 
 QString OverviewView::subtitle(const ScanTarget& target, const ScanResult& scan) {
-    return tr("%1 · %2 files in %3 s")
-        .arg(target.title(), QLocale().toString(qint64{scan.totalFiles}),
-             QString::asprintf("%.1f", scan.duration));
+    return tr("%1 · %Ln files in %2 s", nullptr, pluralCount(scan.totalFiles))
+        .arg(target.title(), QString::asprintf("%.1f", scan.duration));
 }
 
 // A published result raises the revision as well; the second signal finds the column built.

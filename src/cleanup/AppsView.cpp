@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "cleanup/AppInspector.hpp"
 #include "cleanup/AppsModel.hpp"
 #include "cleanup/PageParts.hpp"
@@ -299,9 +300,8 @@ void AppsView::showRows() {
     for (const InstalledApp& app : visible) {
         total += app.totalSize();
     }
-    m_summary->setText(
-        tr("%1 apps · %2")
-            .arg(QString::number(visible.size()), byteText(std::max<std::int64_t>(0, total))));
+    m_summary->setText(tr("%n apps · %1", nullptr, pluralCount(std::ssize(visible)))
+                           .arg(byteText(std::max<std::int64_t>(0, total))));
     m_model->setApps(std::move(visible));
     updateInspector();
 }

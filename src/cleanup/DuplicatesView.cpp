@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PlanItem.hpp"
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesModel.hpp"
@@ -202,8 +203,8 @@ void DuplicatesView::rebuild() {
     m_model->setGroups(m_state.scan(), m_state.duplicates());
     m_list->expandAll();
     const auto groups = static_cast<qint64>(m_model->groups().size());
-    m_summary->setText(tr("%1 groups · %2 recoverable")
-                           .arg(QString::number(groups), byteText(m_model->recoverable())));
+    m_summary->setText(tr("%n groups · %1 recoverable", nullptr, pluralCount(groups))
+                           .arg(byteText(m_model->recoverable())));
     showState();
     updateSelectionBar();
 }

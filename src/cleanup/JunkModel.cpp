@@ -1,6 +1,7 @@
 #include "cleanup/JunkModel.hpp"
 
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/RemovalText.hpp"
 #include "cleanup/JunkGroups.hpp"
@@ -131,7 +132,7 @@ QVariant JunkModel::entryData(int section, int entry, int role) const {
     case ExplanationRole:
         return fromStd(rule.explanation);
     case CountTextRole:
-        return tr("%1 items").arg(static_cast<qulonglong>(finding.items.size()));
+        return tr("%n items", nullptr, pluralCount(std::ssize(finding.items)));
     case SizeTextRole:
         return byteText(finding.totalSize());
     case KeyRole:
@@ -141,7 +142,7 @@ QVariant JunkModel::entryData(int section, int entry, int role) const {
     case Qt::AccessibleDescriptionRole:
         return QStringLiteral("%1 · %2 · %3 · %4")
             .arg(fromStd(rule.explanation), removalText(rule.removal),
-                 tr("%1 items").arg(static_cast<qulonglong>(finding.items.size())),
+                 tr("%n items", nullptr, pluralCount(std::ssize(finding.items))),
                  byteText(finding.totalSize()));
     default:
         return {};

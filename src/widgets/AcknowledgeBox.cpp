@@ -32,8 +32,8 @@ AcknowledgeBox::AcknowledgeBox(QWidget* parent)
 
 void AcknowledgeBox::setReviewCount(std::int64_t count) {
     const QString richText =
-        tr("I’ve reviewed the %1 item(s) marked <b>Review</b> and want to delete them")
-            .arg(countText(count));
+        tr("I’ve reviewed the %Ln items marked <b>Review</b> and want to delete them", nullptr,
+           pluralCount(count));
     m_text->setText(richText);
     m_box->setAccessibleName(QTextDocumentFragment::fromHtml(richText).toPlainText());
 }

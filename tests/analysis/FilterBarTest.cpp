@@ -110,7 +110,7 @@ private slots:
         QVERIFY(!b.find<QWidget>("pathChip")->isVisible());
         QVERIFY(b.find<QComboBox>("sizeMenu")->isVisible());
         b.bar->setResult(1, -5);
-        QCOMPARE(b.find<ElidedLabel>("resultSummary")->text(), "1 files · 0 bytes");
+        QCOMPARE(b.find<ElidedLabel>("resultSummary")->text(), "1 file · 0 bytes");
     }
 
     void clearingThePathChipKeepsTheRest() {

@@ -104,7 +104,7 @@ private slots:
         };
         const std::vector<Case> cases = {
             {1'234, 0, QStringLiteral("1,234 folders")},
-            {1'234, 1, QStringLiteral("1 folders without access")},
+            {1'234, 1, QStringLiteral("1 folder without access")},
             {1'234, 4'321, QStringLiteral("4,321 folders without access")},
         };
         for (const Case& c : cases) {

@@ -189,7 +189,7 @@ private slots:
 
         QVERIFY(s.child<QWidget>("reviewAcknowledgement")->isVisible());
         QCOMPARE(s.child<WrappingLabel>("protectedNoticeText")->text(),
-                 QString("1 protected item(s) won’t be touched."));
+                 QString("1 protected item won’t be touched."));
         QCOMPARE(s.total(), QString("Total: 5 KB"));
         QCOMPARE(sheet.windowTitle(), QString("Delete Things"));
         QCOMPARE(s.child<ElidedLabel>("deletionSheetTitle")->text(), QString("Delete Things"));
@@ -234,12 +234,11 @@ private slots:
         const PlanItem first = s.review("a.txt", 1'000'000);
         const PlanItem second = s.review("b.txt", 2'500'000);
         DeletionConfirmationSheet& sheet = s.open({first, second});
-        QCOMPARE(
-            s.acknowledgement()->text(),
-            QString("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to delete them"));
+        QCOMPARE(s.acknowledgement()->text(),
+                 QString("I’ve reviewed the 2 items marked <b>Review</b> and want to delete them"));
         QCheckBox* box = s.acknowledgement()->box();
         QCOMPARE(box->accessibleName(),
-                 QString("I’ve reviewed the 2 item(s) marked Review and want to delete them"));
+                 QString("I’ve reviewed the 2 items marked Review and want to delete them"));
         QVERIFY(!box->isChecked());
         QVERIFY(!s.deleteButton()->isEnabled());
         QCOMPARE(s.total(), QString("Total: 0 bytes"));
@@ -360,8 +359,8 @@ private slots:
             << "tt" << true << permanentNotice << "Delete Permanently" << QStringList{"", ""};
         QTest::newRow("a mix")
             << "ptp" << false
-            << "2 item(s) will be deleted permanently and can't be recovered. 1 item(s) will go to "
-               "the Trash; you can undo that from History."
+            << "2 items will be deleted permanently and can't be recovered. 1 item will go to the "
+               "Trash; you can undo that from History."
             << "Delete"
             << QStringList{"Deleted immediately", "Moved to Trash", "Deleted immediately"};
     }
