@@ -263,7 +263,7 @@ TEST_F(WordingGuard, EveryEntryIsStillASourceTextAndReadsAsThisDesktop) {
 // or "%Ln" with digit grouping) takes this desktop's form for its count instead.
 bool countsByHand(const std::string& text) {
     static const std::regex handBuilt(
-        R"((%(\d+|lld)|\b\d+)\s+(\w+\s+)?(item|file|folder|group|app|cop(y|ie)|entr(y|ie))s?\b)",
+        R"((%(\d+|lld)|\b\d+)\s+(\S+\s+)?(item|file|folder|group|app|cop(y|ie)|entr(y|ie))s?\b)",
         std::regex::icase);
     return text.find("(s)") != std::string::npos || std::regex_search(text, handBuilt);
 }
@@ -274,8 +274,9 @@ bool counts(const std::string& text) {
 
 TEST_F(WordingGuard, CountsAreWordedInTheirFormsForOneAndOthers) {
     ASSERT_TRUE(wording->has_value());
-    for (const char* text : {"%1 item(s) restored", "%1 files · %2", "Delete %1 Items…",
-                             "%lld file(s) over 500 MB", "1 file", "Also: %1 small files"}) {
+    for (const char* text :
+         {"%1 item(s) restored", "%1 files · %2", "Delete %1 Items…", "%lld file(s) over 500 MB",
+          "1 file", "Also: %1 small files", "%lld .dmg/.pkg files"}) {
         EXPECT_TRUE(countsByHand(text)) << text;
     }
     for (const char* text : {"%Ln files", "%1 free of %2", "Step %1 of %2: %3", "> 1 MB",
