@@ -85,6 +85,7 @@ Breadcrumbs::Breadcrumbs(AppState& state, QWidget* parent)
     m_reveal->setAutoRaise(true);
     m_scroll->setObjectName(QStringLiteral("crumbs"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);

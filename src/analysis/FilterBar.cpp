@@ -237,6 +237,7 @@ QWidget* FilterBar::makeKindChips() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("kindChipScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

@@ -25,6 +25,7 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("overviewPage"));
     m_scroll->setObjectName(QStringLiteral("overviewScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page's backdrop shows through the scrolling column.

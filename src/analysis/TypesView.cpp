@@ -97,6 +97,7 @@ QWidget* TypesView::makeTiles() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("kindTileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

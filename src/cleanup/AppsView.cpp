@@ -252,6 +252,7 @@ QWidget* AppsView::makeContent() {
     m_pane->setObjectName(QStringLiteral("inspectorPane"));
     m_pane->setWidgetResizable(true);
     m_pane->setFrameShape(QFrame::NoFrame);
+    m_pane->setFocusPolicy(Qt::NoFocus);
     m_pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pane->setMinimumWidth(paneLeast);
     m_pane->setMaximumWidth(paneMost);
