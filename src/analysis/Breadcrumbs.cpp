@@ -4,6 +4,7 @@
 #include "app/PathText.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/ButtonText.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/SymbolIcon.hpp"
 
@@ -30,7 +31,8 @@ constexpr int leastPathWidth = 60;
 class Crumb : public QPushButton {
 public:
     Crumb(const QString& text, bool current)
-        : QPushButton(text)
+        : QPushButton(literalButtonText(text))
+        , m_text(text)
         , m_current(current) {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
@@ -40,7 +42,7 @@ public:
     }
 
     [[nodiscard]] QSize sizeHint() const override {
-        return {Typography::textWidth(font(), text()) + 2 * crumbPaddingX,
+        return {Typography::textWidth(font(), m_text) + 2 * crumbPaddingX,
                 fontMetrics().height() + 2 * crumbPaddingY};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -57,7 +59,7 @@ protected:
             painter.drawRoundedRect(QRectF(rect()), crumbRadius, crumbRadius);
         }
         painter.setPen(text);
-        painter.drawText(rect(), Qt::AlignCenter, this->text());
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
         if (hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -66,6 +68,7 @@ protected:
     }
 
 private:
+    QString m_text;
     bool m_current;
 };
 

@@ -6,6 +6,7 @@
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,22 @@ private slots:
         QTest::mouseClick(chip, Qt::LeftButton);
         QVERIFY(b.filter.kinds.empty());
         QVERIFY(!chip->isChecked());
+    }
+
+    // A kind whose title has an "&" is read and shown with it, and the "&" makes no key of
+    // the chip: Alt+Space stays the window's.
+    void aChipKeepsTheAmpersandOfItsTitle() {
+        ShellFixture f;
+        Bar b(f);
+        auto* chip = b.find<KindChip>("kindChip5");
+        QCOMPARE(chip->kind(), FileKind::DiskImage);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chip);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Disk Images & Installers"));
+        QVERIFY(QTest::qWaitForWindowActive(chip->window()));
+        // A button's key presses it at once and clicks it a moment later.
+        QTest::keyClick(chip->window(), Qt::Key_Space, Qt::AltModifier);
+        QVERIFY(!chip->isDown());
+        QVERIFY(!chip->hasFocus());
     }
 
     void menusWriteTheirFieldsAndShowNothingForAnUnmatchedValue() {
