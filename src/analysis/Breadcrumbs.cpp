@@ -5,6 +5,7 @@
 #include "common/RevealInFileManager.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/ButtonText.hpp"
 #include "widgets/IconButton.hpp"
 #include "widgets/SymbolIcon.hpp"
 
@@ -31,7 +32,8 @@ constexpr int leastPathWidth = 60;
 class Crumb : public QPushButton {
 public:
     Crumb(const QString& text, bool current)
-        : QPushButton(text)
+        : QPushButton(literalButtonText(text))
+        , m_text(text)
         , m_current(current) {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
@@ -41,7 +43,7 @@ public:
     }
 
     [[nodiscard]] QSize sizeHint() const override {
-        return {Typography::textWidth(font(), text()) + 2 * crumbPaddingX,
+        return {Typography::textWidth(font(), m_text) + 2 * crumbPaddingX,
                 fontMetrics().height() + 2 * crumbPaddingY};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -58,7 +60,7 @@ protected:
             painter.drawRoundedRect(QRectF(rect()), crumbRadius, crumbRadius);
         }
         painter.setPen(text);
-        painter.drawText(rect(), Qt::AlignCenter, this->text());
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
         if (hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -67,6 +69,7 @@ protected:
     }
 
 private:
+    QString m_text;
     bool m_current;
 };
 
@@ -86,6 +89,7 @@ Breadcrumbs::Breadcrumbs(AppState& state, QWidget* parent)
     m_reveal->setAutoRaise(true);
     m_scroll->setObjectName(QStringLiteral("crumbs"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);

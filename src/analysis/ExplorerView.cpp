@@ -7,6 +7,7 @@
 #include "analysis/SunburstView.hpp"
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/SettingsKeys.hpp"
 #include "common/NodePlan.hpp"
@@ -22,7 +23,6 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -278,14 +278,12 @@ void ExplorerView::updateHeader() {
     m_title->setText(folder.parent() == nullptr && target ? target->title()
                                                           : pathText(folder.name()));
     m_size->setText(byteText(folder.size()));
-    m_files->setText(folder.fileCount() == 1
-                         ? tr("1 file")
-                         : tr("%1 files").arg(QLocale().toString(qint64{folder.fileCount()})));
+    m_files->setText(tr("%Ln files", nullptr, pluralCount(folder.fileCount())));
     m_bar->setSegments(composition(folder), folder.size());
     m_smallFiles->setVisible(folder.smallFilesCount() >= 1);
-    m_smallFiles->setText(tr("Also: %1 small files directly in this folder · %2")
-                              .arg(QLocale().toString(qint64{folder.smallFilesCount()}),
-                                   byteText(folder.smallFilesSize())));
+    m_smallFiles->setText(tr("Also: %Ln small files directly in this folder · %1", nullptr,
+                             pluralCount(folder.smallFilesCount()))
+                              .arg(byteText(folder.smallFilesSize())));
 }
 
 } // namespace dorvale

@@ -2,6 +2,7 @@
 
 #include "analysis/KindChip.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/Utf8Text.hpp"
 #include "style/Symbols.hpp"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -236,6 +236,7 @@ QWidget* FilterBar::makeKindChips() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("kindChipScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -324,9 +325,8 @@ void FilterBar::syncMenus(const FileFilter& filter) {
 }
 
 void FilterBar::setResult(std::int64_t count, std::int64_t size) {
-    m_summary->setText(
-        tr("%1 files · %2")
-            .arg(QLocale().toString(qint64{count}), byteText(std::max<std::int64_t>(size, 0))));
+    m_summary->setText(tr("%Ln files · %1", nullptr, pluralCount(count))
+                           .arg(byteText(std::max<std::int64_t>(size, 0))));
 }
 
 } // namespace dorvale

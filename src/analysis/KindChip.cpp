@@ -4,6 +4,7 @@
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/ButtonText.hpp"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ KindChip::KindChip(FileKind kind, QWidget* parent)
     : QAbstractButton(parent)
     , m_kind(kind) {
     setCheckable(true);
-    setText(kindTitle(kind));
+    setText(literalButtonText(kindTitle(kind)));
     setFont(Typography::font(TextStyle::Caption, FontWeight::Medium));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +35,7 @@ int KindChip::iconSide() const {
 
 QSize KindChip::sizeHint() const {
     const int width = horizontalPadding + iconSide() + symbolGap +
-                      Typography::textWidth(font(), text()) + horizontalPadding;
+                      Typography::textWidth(font(), kindTitle(m_kind)) + horizontalPadding;
     return {width, fontMetrics().height() + 2 * verticalPadding};
 }
 
@@ -57,7 +58,7 @@ void KindChip::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QRect textRect(iconAt.x() + side + symbolGap, 0,
                          width() - iconAt.x() - side - symbolGap - horizontalPadding + 1, height());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, kindTitle(m_kind));
     if (hasFocus()) {
         painter.setPen(QPen(Theme::accent(), 1.5));
         painter.setBrush(Qt::NoBrush);

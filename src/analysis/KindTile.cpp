@@ -2,11 +2,12 @@
 
 #include "analysis/KindSymbol.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "style/Symbols.hpp"
 #include "style/Theme.hpp"
 #include "style/Typography.hpp"
+#include "widgets/ButtonText.hpp"
 
-#include <QLocale>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -79,7 +80,7 @@ KindTile::KindTile(FileKind kind, QWidget* parent)
     m_selection->setDuration(static_cast<int>(springResponse * 1000));
     connect(m_selection, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_selection, &QAbstractAnimation::finished, this, [this] { update(); });
-    setText(kindTitle(kind));
+    setText(literalButtonText(kindTitle(kind)));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setProperty("symbol", kindSymbol(kind));
@@ -121,11 +122,11 @@ QString KindTile::sizeText() const {
 }
 
 QString KindTile::countText() const {
-    return tr("%1 files").arg(QLocale().toString(qint64{m_count}));
+    return tr("%Ln files", nullptr, pluralCount(m_count));
 }
 
 void KindTile::describe() {
-    setAccessibleName(text());
+    setAccessibleName(kindTitle(m_kind));
     setAccessibleDescription(sizeText() + QStringLiteral(", ") + countText());
 }
 
@@ -169,7 +170,7 @@ void KindTile::paintEvent(QPaintEvent*) {
                          QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
         top += height + lineGap;
     };
-    line(titleFont(), Tone::Primary, text(), heights[1]);
+    line(titleFont(), Tone::Primary, kindTitle(m_kind), heights[1]);
     line(sizeFont(), Tone::Primary, sizeText(), heights[2]);
     line(countFont(), Tone::Secondary, countText(), heights[3]);
 }

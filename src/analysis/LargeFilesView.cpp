@@ -31,9 +31,8 @@ LargeFilesView::LargeFilesView(AppState& state, std::shared_ptr<const ScanResult
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(pageMargins(PageEdges::Top));
     layout->setSpacing(Theme::Space::medium + 2);
-    auto* header =
-        new PageHeader(tr("Large & Old"), tr("Every scanned file. Sort by any column and combine "
-                                             "filters."));
+    auto* header = new PageHeader(tr("Large & Old"), tr("Every scanned file of 512 KB or more. "
+                                                        "Sort by any column and combine filters."));
     header->setContentsMargins(pageMargins());
     layout->addWidget(header);
     m_filterBar->setContentsMargins(pageMargins());

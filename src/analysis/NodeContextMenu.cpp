@@ -2,6 +2,7 @@
 
 #include "analysis/PreviewBinding.hpp"
 #include "app/AppState.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "common/NodePlan.hpp"
 #include "common/RevealInFileManager.hpp"
@@ -63,8 +64,10 @@ void NodeContextMenu::populate(QMenu& menu) const {
         [](const NodeContextMenu& self) { self.exclude(); });
     menu.addSeparator();
     const QString deleteTitle =
-        m_nodes.size() == 1 ? tr("Delete…")
-                            : tr("Delete %1 Items…").arg(static_cast<qulonglong>(m_nodes.size()));
+        m_nodes.size() == 1
+            ? tr("Delete…")
+            : QCoreApplication::translate("NodeContextMenu", "Delete %n Items…", nullptr,
+                                          pluralCount(std::ssize(m_nodes)));
     add(deleteTitle, "deleteAction", [](const NodeContextMenu& self) { self.deleteAll(); });
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/Recommendations.hpp"
 #include "analysis/StatsRow.hpp"
 #include "app/AppState.hpp"
+#include "app/CountText.hpp"
 #include "common/FullDiskAccessBanner.hpp"
 #include "common/ScanPage.hpp"
 #include "common/ScanPrompt.hpp"
@@ -12,7 +13,6 @@
 #include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -42,9 +42,8 @@ ScanPrompt* OverviewView::prompt() const {
 }
 
 QString OverviewView::subtitle(const ScanTarget& target, const ScanResult& scan) {
-    return tr("%1 · %2 files in %3 s")
-        .arg(target.title(), QLocale().toString(qint64{scan.totalFiles}),
-             QString::asprintf("%.1f", scan.duration));
+    return tr("%1 · %Ln files in %2 s", nullptr, pluralCount(scan.totalFiles))
+        .arg(target.title(), QString::asprintf("%.1f", scan.duration));
 }
 
 QWidget* OverviewView::makeColumn(const std::shared_ptr<const ScanResult>& scan) {

@@ -1,6 +1,7 @@
 #include "analysis/PreviewPanel.hpp"
 
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/RunInBackground.hpp"
 #include "platform/Descriptor.hpp"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
-#include <QLocale>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -185,9 +185,8 @@ void PreviewPanel::showSummary(const PreviewItem& item, bool available) {
         m_detail->setText(tr("This item is no longer available."));
         return;
     }
-    const QString kind = item.isDirectory
-                             ? tr("%1 files").arg(QLocale().toString(qint64{item.fileCount}))
-                             : item.kindTitle;
+    const QString kind =
+        item.isDirectory ? tr("%Ln files", nullptr, pluralCount(item.fileCount)) : item.kindTitle;
     m_detail->setText(tr("%1 · %2").arg(byteText(item.size), kind));
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "platform/Formatters.hpp"
 #include "platform/SaturatingSum.hpp"
 #include "widgets/StatTile.hpp"
 
 #include <QHBoxLayout>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -20,12 +20,11 @@ QString clampedBytes(std::int64_t bytes) {
 }
 
 QString foldersCaption(const ScanResult& scan) {
-    const QLocale locale;
     if (scan.unreadableDirectories < 1) {
-        return StatsRow::tr("%1 folders").arg(locale.toString(qint64{scan.totalDirectories}));
+        return StatsRow::tr("%Ln folders", nullptr, pluralCount(scan.totalDirectories));
     }
-    return StatsRow::tr("%1 folders without access")
-        .arg(locale.toString(qint64{scan.unreadableDirectories}));
+    return StatsRow::tr("%Ln folders without access", nullptr,
+                        pluralCount(scan.unreadableDirectories));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "analysis/KindSymbol.hpp"
 #include "analysis/KindTile.hpp"
 #include "app/AppState.hpp"
+#include "app/CountText.hpp"
 #include "common/ScanPage.hpp"
 #include "style/Theme.hpp"
 #include "widgets/ElidedLabel.hpp"
@@ -14,7 +15,6 @@
 #include "widgets/PageMargins.hpp"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -96,6 +96,7 @@ QWidget* TypesView::makeTiles() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("kindTileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -167,9 +168,9 @@ void TypesView::refresh() {
     const std::optional<std::int64_t> small = smallFiles();
     m_note->setVisible(small.has_value());
     if (small) {
-        m_note->setText(tr("Only files over 512 KB are listed. The remaining %1 smaller files "
-                           "still count toward the totals.")
-                            .arg(QLocale().toString(qint64{*small})));
+        m_note->setText(tr("Only files over 512 KB are listed. The remaining %Ln smaller files "
+                           "still count toward the totals.",
+                           nullptr, pluralCount(*small)));
     }
     m_table->setNodes(m_scan, m_listing.nodes);
 }

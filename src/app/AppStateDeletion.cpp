@@ -92,8 +92,8 @@ Toast deletionToast(const DeletionOutcome& outcome) {
     const auto notDeleted =
         static_cast<qint64>(report.failures.size() + report.skippedProtected.size());
     if (notDeleted >= 1) {
-        toast.detail = AppState::tr("%1 item(s) couldn't be deleted. Details in History.")
-                           .arg(countText(notDeleted));
+        toast.detail = AppState::tr("%Ln items couldn't be deleted. Details in History.", nullptr,
+                                    pluralCount(notDeleted));
     }
     std::copy_if(outcome.entries.begin(), outcome.entries.end(), std::back_inserter(toast.undoable),
                  [](const HistoryEntry& entry) { return entry.trashPath.has_value(); });
@@ -585,7 +585,7 @@ AppState::RestoreOutcome AppState::restore(const std::vector<Uuid>& ids, Restore
                                            : *outcome.firstReason + QLatin1Char(' ') + scanAgain;
         }
         m_toast = Toast{.id = Uuid::random(),
-                        .message = tr("%1 item(s) restored").arg(countText(outcome.restored)),
+                        .message = tr("%Ln items restored", nullptr, pluralCount(outcome.restored)),
                         .detail = detail,
                         .undoable = {}};
     }

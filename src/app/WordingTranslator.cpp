@@ -32,22 +32,25 @@ const WordingCatalogue& builtInWording() {
 
 WordingTranslator::WordingTranslator(const WordingCatalogue& wording, QObject* parent)
     : QTranslator(parent)
-    , m_wording(wording) {
-    installWording(&m_wording);
+    , m_wording(wording)
+    , m_previous(installWording(&m_wording)) {
     QCoreApplication::installTranslator(this);
 }
 
 WordingTranslator::~WordingTranslator() {
     QCoreApplication::removeTranslator(this);
-    installWording(nullptr);
+    installWording(m_previous);
 }
 
 QString WordingTranslator::translate(const char* /*context*/, const char* sourceText,
-                                     const char* /*disambiguation*/, int /*n*/) const {
+                                     const char* /*disambiguation*/, int n) const {
     if (sourceText == nullptr) {
         return {};
     }
-    const std::optional<std::string_view> shown = m_wording.find(sourceText);
+    // The toolkit passes a negative `n` for a text that counts nothing; it writes the count in
+    // place of "%n" itself.
+    const std::optional<std::string_view> shown =
+        n >= 0 ? m_wording.find(sourceText, n) : m_wording.find(sourceText);
     return shown ? utf8Text(*shown) : QString();
 }
 

@@ -11,8 +11,9 @@ namespace dorvale {
 [[nodiscard]] const WordingCatalogue& builtInWording();
 
 /// While it lives, the core's `tr` and the toolkit's translation both look texts up in one
-/// catalogue, so every layer shows the same words. Made on the GUI thread once the
-/// application object exists; the catalogue must outlive it.
+/// catalogue, so every layer shows the same words; its end gives the core back the wording it
+/// found, as the toolkit goes back to the translators installed before. Made on the GUI thread
+/// once the application object exists; the catalogue must outlive it.
 class WordingTranslator final : public QTranslator {
     Q_OBJECT
 
@@ -23,14 +24,15 @@ public:
     WordingTranslator(const WordingTranslator&) = delete;
     WordingTranslator& operator=(const WordingTranslator&) = delete;
 
-    /// The catalogue's text for `sourceText`, whatever the context; a null string, so the
-    /// source text stands, when it has none.
+    /// The catalogue's text for `sourceText`, whatever the context, in its form for the count
+    /// `n` when it counts; a null string, so the source text stands, when it has none.
     [[nodiscard]] QString translate(const char* context, const char* sourceText,
                                     const char* disambiguation, int n) const override;
     [[nodiscard]] bool isEmpty() const override;
 
 private:
     const WordingCatalogue& m_wording;
+    const WordingCatalogue* m_previous;
 };
 
 } // namespace dorvale

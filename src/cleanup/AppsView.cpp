@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "cleanup/AppInspector.hpp"
 #include "cleanup/AppsModel.hpp"
 #include "cleanup/RefreshButton.hpp"
@@ -254,6 +255,7 @@ QWidget* AppsView::makeContent() {
     m_pane->setObjectName(QStringLiteral("inspectorPane"));
     m_pane->setWidgetResizable(true);
     m_pane->setFrameShape(QFrame::NoFrame);
+    m_pane->setFocusPolicy(Qt::NoFocus);
     m_pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pane->setMinimumWidth(paneLeast);
     m_pane->setMaximumWidth(paneMost);
@@ -302,9 +304,8 @@ void AppsView::showRows() {
     for (const InstalledApp& app : visible) {
         total += app.totalSize();
     }
-    m_summary->setText(
-        tr("%1 apps · %2")
-            .arg(QString::number(visible.size()), byteText(std::max<std::int64_t>(0, total))));
+    m_summary->setText(tr("%n apps · %1", nullptr, pluralCount(std::ssize(visible)))
+                           .arg(byteText(std::max<std::int64_t>(0, total))));
     m_model->setApps(std::move(visible));
     updateInspector();
 }

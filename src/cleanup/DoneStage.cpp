@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "cleanup/DoneTick.hpp"
 #include "platform/SaturatingSum.hpp"
 #include "widgets/PrimaryButton.hpp"
@@ -95,8 +96,8 @@ void DoneStage::showReport() {
         tr("%1 was deleted permanently and can't be recovered.").arg(byteText(report->freed)));
     m_inTrash->setText(
         tr("%1 is in the Trash until you empty it.").arg(byteText(report->movedToTrash)));
-    m_untouched->setText(tr("%1 item(s) were in use or protected and were left untouched.")
-                             .arg(report->failures.size()));
+    m_untouched->setText(tr("%n items were in use or protected and were left untouched.", nullptr,
+                            pluralCount(std::ssize(report->failures))));
 }
 
 void DoneStage::showVolume() {

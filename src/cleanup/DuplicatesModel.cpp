@@ -1,6 +1,7 @@
 #include "cleanup/DuplicatesModel.hpp"
 
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "model/MatchingPath.hpp"
 #include "platform/Formatters.hpp"
@@ -38,9 +39,9 @@ void DuplicatesModel::setGroups(std::shared_ptr<const ScanResult> scan,
         if (live.files.size() < 2) {
             continue;
         }
-        sections.push_back(
-            {tr("%1 copies · %2 each").arg(QString::number(live.files.size()), byteText(live.size)),
-             live.files.size()});
+        sections.push_back({tr("%n copies · %1 each", nullptr, pluralCount(std::ssize(live.files)))
+                                .arg(byteText(live.size)),
+                            live.files.size()});
         shown.push_back(std::move(live));
     }
     setSections(std::move(sections), [&] {

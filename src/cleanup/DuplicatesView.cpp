@@ -2,6 +2,7 @@
 
 #include "app/AppState.hpp"
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PlanItem.hpp"
 #include "cleanup/DuplicateRowDelegate.hpp"
 #include "cleanup/DuplicatesModel.hpp"
@@ -78,8 +79,9 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
 
 QWidget* DuplicatesView::makeHeader() {
     auto* header = new PageHeader(tr("Duplicates"),
-                                  tr("Byte-for-byte identical files (SHA-256). The oldest copy is "
-                                     "suggested as the one to keep."));
+                                  tr("Byte-for-byte identical files (SHA-256). Files under 1 MB "
+                                     "are not compared. The oldest copy is suggested as the one "
+                                     "to keep."));
     header->setContentsMargins(pageMargins(PageEdges::All));
     m_find->setObjectName(QStringLiteral("findDuplicatesButton"));
     m_find->setLabel(tr("Find Duplicates"));
@@ -202,8 +204,8 @@ void DuplicatesView::rebuild() {
     if (m_page->content() != nullptr) {
         m_list->expandAll();
         const auto groups = static_cast<qint64>(m_model->groups().size());
-        m_summary->setText(tr("%1 groups · %2 recoverable")
-                               .arg(QString::number(groups), byteText(m_model->recoverable())));
+        m_summary->setText(tr("%n groups · %1 recoverable", nullptr, pluralCount(groups))
+                               .arg(byteText(m_model->recoverable())));
     }
     showState();
     updateSelectionBar();

@@ -1,6 +1,7 @@
 #include "cleanup/JunkModel.hpp"
 
 #include "app/ByteText.hpp"
+#include "app/CountText.hpp"
 #include "app/PathText.hpp"
 #include "app/RemovalText.hpp"
 #include "app/Utf8Text.hpp"
@@ -24,7 +25,7 @@ QByteArray bytesOf(const std::string& text) {
 }
 
 QString countText(const JunkFinding& finding) {
-    return JunkModel::tr("%1 items").arg(static_cast<qulonglong>(finding.items.size()));
+    return JunkModel::tr("%n items", nullptr, pluralCount(std::ssize(finding.items)));
 }
 
 } // namespace

@@ -32,6 +32,8 @@ ScanPage::ScanPage(AppState& state, const ScanPrompt::Texts& texts, ContentFacto
     if (layout.scrolls) {
         m_scroll = new QScrollArea;
         m_scroll->setFrameShape(QFrame::NoFrame);
+        // Its content takes the focus; the area itself is no stop of Tab.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The page's backdrop shows through the scrolling content.

@@ -147,7 +147,8 @@ void ScanPrompt::showForm() {
 
 void ScanPrompt::showProgress() {
     const ScanProgressSnapshot& progress = m_state.progress();
-    m_ring->setTexts(tr("%1 files").arg(countText(progress.files)), byteText(progress.bytes));
+    m_ring->setTexts(tr("%Ln files", nullptr, pluralCount(progress.files)),
+                     byteText(progress.bytes));
     m_path->setText(shownPath(progress.currentPath, m_state.services().locations));
 }
 

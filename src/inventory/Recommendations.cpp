@@ -29,16 +29,6 @@ constexpr int oldFileDays = 180;
 constexpr Rgb cautionColor{242, 163, 58};
 constexpr Rgb accentSecondaryColor{47, 213, 201};
 
-/// `text` with its "%lld" written as the plain integer `count`.
-std::string withCount(std::string_view text, std::int64_t count) {
-    std::string result(text);
-    const std::size_t at = result.find("%lld");
-    if (at != std::string::npos) {
-        result.replace(at, 4, std::to_string(count));
-    }
-    return result;
-}
-
 std::vector<PlanCandidate> candidates(const JunkFinding& finding, Removal removal) {
     std::vector<PlanCandidate> items;
     items.reserve(finding.items.size());
@@ -103,7 +93,7 @@ Card installersCard(std::span<const JunkFinding> junk) {
         .symbol = "shippingbox.fill",
         .tint = color(StorageBucket::Archives),
         .title = std::string(tr("Forgotten installers")),
-        .detail = withCount(tr("%lld .dmg/.pkg files in Downloads older than a week."), count),
+        .detail = tr("%n .dmg/.pkg files in Downloads older than a week.", count),
         .size = installers->totalSize(),
         .action = Actions::RequestDeletion{.title = std::string(tr("Delete installers")),
                                            .items = candidates(*installers, Removal::Trash)},
@@ -189,7 +179,7 @@ Card oldLargeFilesCard(const ScanResult* scan, const Locations& locations, Times
         .symbol = "clock.badge.exclamationmark.fill",
         .tint = cautionColor,
         .title = std::string(tr("Forgotten large files")),
-        .detail = withCount(tr("%lld file(s) over 500 MB unchanged for 6 months."), files.count),
+        .detail = tr("%n files over 500 MB unchanged for 6 months.", files.count),
         .size = files.size,
         .action = std::move(showFiles),
     };

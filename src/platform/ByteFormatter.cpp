@@ -48,8 +48,9 @@ double rounded(double value, int fractionDigits) {
 } // namespace
 
 std::string ByteFormatter::string(std::int64_t byteCount) const {
+    // Nothing at all reads as bytes, as this desktop's file managers write it.
     if (byteCount <= 0) {
-        return std::string(tr("Zero KB"));
+        return formatNumber(0, 0) + " " + std::string(tr("bytes"));
     }
     const auto& table = units();
     std::size_t unit = 0;

@@ -9,7 +9,7 @@ namespace dorvale {
 /// file sizes: decimal units (1 KB = 1,000 bytes), from kilobytes to terabytes only, the
 /// number in the current ICU locale.
 ///
-/// - 0, and any negative count, is "Zero KB".
+/// - 0, and any negative count, is "0 bytes".
 /// - The unit is the largest one the count reaches, at least KB; a count below 1,000 bytes
 ///   is "1 KB", so no size that holds something reads as zero.
 /// - KB shows no fraction digits, MB at most one, GB and TB at most two; trailing zeros are

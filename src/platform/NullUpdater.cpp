@@ -7,7 +7,9 @@ namespace dorvale {
 void NullUpdater::start() {}
 
 std::string NullUpdater::checkForUpdates() {
-    return std::string(tr("Dorvale is updated through your system’s package manager."));
+    return std::string(tr("Dorvale doesn’t check for updates itself. A newer version comes the way "
+                          "this one was installed: through your system’s package manager, "
+                          "Flatpak, or a build of your own."));
 }
 
 } // namespace dorvale

@@ -4,8 +4,9 @@
 
 namespace dorvale {
 
-/// The updater of a program installed by the system's package manager, which also brings
-/// its updates: it checks, downloads and installs nothing, and only says so.
+/// The updater of a program that leaves its updates to whatever installed it (the system's
+/// package manager, Flatpak, or the user's own build): it checks, downloads and installs
+/// nothing, and only says so.
 class NullUpdater final : public Updater {
 public:
     void start() override;

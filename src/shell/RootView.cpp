@@ -51,6 +51,9 @@ RootView::RootView(AppState& state, PageFactory pages, QWidget* parent)
     // The page fills the area while it has room, and scrolls on a screen too small for it.
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
     m_pageArea->setFrameShape(QFrame::NoFrame);
+    // The page's own controls take the focus, and it follows them; the area around them is no
+    // stop of its own. The pages' own scrolling areas are none either.
+    m_pageArea->setFocusPolicy(Qt::NoFocus);
     m_pageArea->setWidgetResizable(true);
     detailLayout->addWidget(m_pageArea);
 
@@ -60,6 +63,10 @@ RootView::RootView(AppState& state, PageFactory pages, QWidget* parent)
     split->addWidget(m_detail);
     split->setStretchFactor(1, 1);
     split->setSizes({sidebarIdeal, QWIDGETSIZE_MAX});
+    // The splitter stacks each column it takes under the ones before, and assistive technology
+    // reads them from the bottom of the stack up: the sidebar goes back to the bottom, so it
+    // is read first, as it is shown.
+    m_sidebar->lower();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -137,7 +137,7 @@ void ScanToolbar::refreshButton() {
 void ScanToolbar::showProgress() {
     const ScanProgressSnapshot& progress = m_state.progress();
     m_progressLine->setText(
-        tr("%1 files · %2").arg(countText(progress.files), byteText(progress.bytes)));
+        tr("%Ln files · %1", nullptr, pluralCount(progress.files)).arg(byteText(progress.bytes)));
     m_path->setText(shownPath(progress.currentPath, m_state.services().locations));
 }
 

@@ -7,9 +7,11 @@
 #include "widgets/SectionedList.hpp"
 #include "widgets/SectionedListModel.hpp"
 
+#include <QAbstractItemDelegate>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -21,8 +23,10 @@ namespace {
 
 // The room above History, which has no header of its own.
 constexpr int groupGap = Theme::Space::medium;
+// Whether a row opens a group without a header, and so has the room above it.
+constexpr int opensGroupRole = Qt::UserRole + 3;
 
-// The header that opens a group at `section`; History opens a group with none.
+// The header that opens a group at `section`.
 std::optional<QString> groupHeader(AppSection section) {
     switch (section) {
     case AppSection::SmartClean:
@@ -42,10 +46,40 @@ QString fromView(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Draws a row that opens a group without a header below the room it keeps above it. That room
+// is part of the row rather than an empty header, which a screen reader would read out as a
+// nameless item of the list.
+class RoomAboveDelegate final : public QAbstractItemDelegate {
+public:
+    RoomAboveDelegate(QAbstractItemDelegate& rows, QObject* parent)
+        : QAbstractItemDelegate(parent)
+        , m_rows(rows) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem below(option);
+        below.rect.setTop(option.rect.top() + roomAbove(index));
+        m_rows.paint(painter, below, index);
+    }
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const override {
+        return m_rows.sizeHint(option, index) + QSize(0, roomAbove(index));
+    }
+
+private:
+    [[nodiscard]] static int roomAbove(const QModelIndex& index) {
+        return index.data(opensGroupRole).toBool() ? groupGap : 0;
+    }
+
+    QAbstractItemDelegate& m_rows;
+};
+
 } // namespace
 
-// The sections in their groups. The groups stay open and their headers are disabled, so the
-// arrow keys move from row to row over them.
+// The sections in their groups; History, whose group has no header, is listed with the last
+// group that has one and keeps the room of its own group above it. The groups stay open and
+// their headers are disabled, so the arrow keys move from row to row over them.
 class SidebarModel final : public SectionedListModel {
 public:
     explicit SidebarModel(qreal pixelRatio, QObject* parent)
@@ -53,7 +87,7 @@ public:
         std::vector<Section> groups;
         for (const AppSection section : allAppSections) {
             const std::optional<QString> header = groupHeader(section);
-            if (header || section == AppSection::History || groups.empty()) {
+            if (header || groups.empty()) {
                 groups.push_back({header.value_or(QString()), 0});
                 m_members.emplace_back();
             }
@@ -92,14 +126,11 @@ protected:
             return fromView(symbolName(section));
         case Sidebar::sectionRole:
             return fromView(rawValue(section));
+        case opensGroupRole:
+            return section == AppSection::History;
         default:
             return {};
         }
-    }
-
-    [[nodiscard]] QVariant headerData(int group, int role) const override {
-        const bool gap = sections()[static_cast<std::size_t>(group)].title.isEmpty();
-        return role == Qt::SizeHintRole && gap ? QVariant(QSize(0, groupGap)) : QVariant();
     }
 
     [[nodiscard]] Qt::ItemFlags headerFlags(int) const override { return Qt::NoItemFlags; }
@@ -122,6 +153,7 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     m_list->setObjectName(QStringLiteral("sectionList"));
     m_list->setAccessibleName(tr("Sections"));
     m_list->setModel(m_model);
+    m_list->setItemDelegate(new RoomAboveDelegate(*m_list->itemDelegate(), m_list));
     m_list->expandSections();
     m_list->setItemsExpandable(false);
 

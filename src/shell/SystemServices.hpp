@@ -21,7 +21,8 @@ namespace dorvale {
 /// The program's own services on this system, for the application state: the settings file
 /// in the configuration folder, the desktop's workspace, the safety policy, the Trash and the
 /// deletion engine, the session bus (connected on a thread of its own) with notifications on it,
-/// the autostart entry, the package manager's updater and the desktop's file dialogs.
+/// the autostart entry, an updater that leaves updates to what installed the program, and the
+/// desktop's file dialogs.
 ///
 /// Made once on the GUI thread after the application object; it must outlive the state and
 /// the worker pool, whose jobs use these services.

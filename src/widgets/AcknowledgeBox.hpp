@@ -13,7 +13,8 @@ namespace dorvale {
 /// will take, as the confirmation sheet and Quick Clean's review page ask for it: its text
 /// carries emphasis (rich text), a click on the text toggles the box, as a check box's own
 /// text would, and the box is named for assistive technology by the text without its markup.
-/// The text keeps to one line unless it is set to wrap.
+/// The box is outlined, and filled with the accent once ticked, so it shows on a dark palette
+/// as on a light one. The text keeps to one line unless it is set to wrap.
 class AcknowledgeBox : public QWidget {
     Q_OBJECT
 

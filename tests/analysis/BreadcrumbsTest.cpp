@@ -11,6 +11,7 @@
 #include "widgets/RiskBadge.hpp"
 #include "widgets/WrappingLabel.hpp"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,14 +21,15 @@ namespace {
 
 using test::AnalysisFixture;
 
+// The crumbs as assistive technology reads them.
 QStringList crumbTexts(const QWidget& bar) {
     QStringList texts;
     for (int i = 0;; ++i) {
-        const auto* crumb = bar.findChild<QPushButton*>(QStringLiteral("crumb%1").arg(i));
+        auto* crumb = bar.findChild<QPushButton*>(QStringLiteral("crumb%1").arg(i));
         if (crumb == nullptr) {
             return texts;
         }
-        texts << crumb->text();
+        texts << QAccessible::queryAccessibleInterface(crumb)->text(QAccessible::Name);
     }
 }
 
@@ -65,13 +67,16 @@ private slots:
         AnalysisFixture f;
         test::TreeBuilder builder = f.builderAt("Work");
         FileNode* a = builder.folder(builder.root(), "a");
-        FileNode* b = builder.folder(a, "b");
+        FileNode* b = builder.folder(a, "R&D");
         FileNode* c = builder.folder(b, "c");
         builder.file(c, "deep.bin", 1'000'000);
         const auto scan = f.publish(builder, ScanTarget::folder(builder.root()->path()));
         f.state->openInExplorer(c);
         auto* bar = showActive(f);
-        QCOMPARE(crumbTexts(*bar), (QStringList{"/Work", "a", "b", "c"}));
+        QCOMPARE(crumbTexts(*bar), (QStringList{"/Work", "a", "R&D", "c"}));
+        // The "&" of a folder's name makes no key of its crumb.
+        QTest::keyClick(bar->window(), Qt::Key_D, Qt::AltModifier);
+        QVERIFY(!bar->findChild<QPushButton*>(QStringLiteral("crumb2"))->isDown());
 
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("crumb3")), Qt::LeftButton);
         QCOMPARE(f.state->explorerStack().size(), 4U);

@@ -143,7 +143,7 @@ private slots:
         QVERIFY(card->legendRows().empty());
         QVERIFY(card->bar()->placements().empty());
         QVERIFY(card->donut()->placements().empty());
-        QCOMPARE(card->donut()->centreFigure(), QStringLiteral("Zero KB"));
+        QCOMPARE(card->donut()->centreFigure(), QStringLiteral("0 bytes"));
         QCOMPARE(card->donut()->centreCaption(), QStringLiteral("Total"));
     }
 

@@ -6,6 +6,7 @@
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/IconButton.hpp"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,22 @@ private slots:
         QVERIFY(!chip->isChecked());
     }
 
+    // A kind whose title has an "&" is read and shown with it, and the "&" makes no key of
+    // the chip: Alt+Space stays the window's.
+    void aChipKeepsTheAmpersandOfItsTitle() {
+        ShellFixture f;
+        Bar b(f);
+        auto* chip = b.find<KindChip>("kindChip5");
+        QCOMPARE(chip->kind(), FileKind::DiskImage);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chip);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Disk Images & Installers"));
+        QVERIFY(QTest::qWaitForWindowActive(chip->window()));
+        // A button's key presses it at once and clicks it a moment later.
+        QTest::keyClick(chip->window(), Qt::Key_Space, Qt::AltModifier);
+        QVERIFY(!chip->isDown());
+        QVERIFY(!chip->hasFocus());
+    }
+
     void menusWriteTheirFieldsAndShowNothingForAnUnmatchedValue() {
         ShellFixture f;
         Bar b(f, Bar::fileOptions(), FileFilter{.minSize = 12345, .modifiedOlderThanDays = 90});
@@ -110,7 +127,7 @@ private slots:
         QVERIFY(!b.find<QWidget>("pathChip")->isVisible());
         QVERIFY(b.find<QComboBox>("sizeMenu")->isVisible());
         b.bar->setResult(1, -5);
-        QCOMPARE(b.find<ElidedLabel>("resultSummary")->text(), "1 files · Zero KB");
+        QCOMPARE(b.find<ElidedLabel>("resultSummary")->text(), "1 file · 0 bytes");
     }
 
     void clearingThePathChipKeepsTheRest() {

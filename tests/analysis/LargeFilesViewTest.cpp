@@ -84,7 +84,7 @@ private slots:
                  "Unchanged > 1 month");
         f.state->setLargeFilter({.query = "nothing matches"});
         QVERIFY(s.listed().empty());
-        QCOMPARE(s.summary(), "0 files · Zero KB");
+        QCOMPARE(s.summary(), "0 files · 0 bytes");
     }
 
     void filesInADeletedFolderLeaveTheListAndTheExport() {

@@ -107,7 +107,7 @@ private slots:
         };
         const std::vector<Case> cases = {
             {1'234, 0, QStringLiteral("1,234 folders")},
-            {1'234, 1, QStringLiteral("1 folders without access")},
+            {1'234, 1, QStringLiteral("1 folder without access")},
             {1'234, 4'321, QStringLiteral("4,321 folders without access")},
         };
         for (const Case& c : cases) {
@@ -150,7 +150,7 @@ private slots:
         // A volume whose figures contradict each other.
         test::AppStateAccess(p.state).setVolume(
             VolumeInfo{"Disk", 100 * gb, 120 * gb, 110 * gb, -20 * gb});
-        QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("Zero KB"));
+        QCOMPARE(p.tile("usedTile")->value(), QStringLiteral("0 bytes"));
         QVERIFY(!p.tile("purgeableTile")->isVisible());
     }
 

@@ -7,6 +7,7 @@
 #include "support/qt/QtTests.hpp"
 #include "widgets/ElidedLabel.hpp"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,6 +124,23 @@ private slots:
         view->setKind(FileKind::Video);
         QCOMPARE(view->listing().nodes.size(), 0U);
         QCOMPARE(view->smallFiles(), std::optional<std::int64_t>(15));
+    }
+
+    // The "&" of a kind's title is read and takes no key: Alt+Space stays the window's.
+    void aTileKeepsTheAmpersandOfItsTitle() {
+        AnalysisFixture f;
+        const Scan scan(f);
+        auto* view = f.show(new TypesView(*f.state, scan.scan, {}), {1100, 700});
+        const auto tiles = view->tiles();
+        KindTile* images = *std::find_if(tiles.begin(), tiles.end(), [](const KindTile* tile) {
+            return tile->kind() == FileKind::DiskImage;
+        });
+        QCOMPARE(QAccessible::queryAccessibleInterface(images)->text(QAccessible::Name),
+                 QStringLiteral("Disk Images & Installers"));
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        QTest::keyClick(view->window(), Qt::Key_Space, Qt::AltModifier);
+        QVERIFY(!images->isDown());
+        QVERIFY(!images->hasFocus());
     }
 
     void exportsUnderTheKindsTitle() {

@@ -209,19 +209,19 @@ private slots:
              1},
             {"nothing won",
              {request(file("e", 0), Removal::Permanent)},
-             "Zero KB freed",
+             "0 bytes freed",
              std::nullopt,
              0},
             {"one failure",
              {request(file("g", 1'000'000), Removal::Permanent),
               request(missing, Removal::Permanent)},
              "1 MB freed",
-             "1 item(s) couldn't be deleted. Details in History.",
+             "1 item couldn't be deleted. Details in History.",
              0},
             {"nothing deleted",
              {request(missing, Removal::Trash), request(documents, Removal::Trash)},
              "Nothing was deleted",
-             "2 item(s) couldn't be deleted. Details in History.",
+             "2 items couldn't be deleted. Details in History.",
              0},
         };
         for (const MessageCase& message : cases) {
@@ -527,14 +527,14 @@ private slots:
 
         state.restore(undo);
         QCOMPARE(contentsOf(file), bytes);
-        QCOMPARE(state.toast()->message, QString("1 item(s) restored"));
+        QCOMPARE(state.toast()->message, QString("1 item restored"));
         QCOMPARE(state.toast()->detail, std::optional<QString>("Scan again to see updated sizes."));
         QVERIFY(state.toast()->undoable.empty());
         QVERIFY(state.history().entries().front().restored);
 
         // A second Undo of the same toast finds it restored already.
         QCOMPARE(state.restore(undo).restored, 0);
-        QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
+        QCOMPARE(state.toast()->message, QString("0 items restored"));
         QCOMPARE(state.toast()->detail, std::optional<QString>("The item was restored already."));
         QCOMPARE(contentsOf(file), bytes);
     }
@@ -664,7 +664,7 @@ private slots:
         std::filesystem::remove(*undo[2].trashPath);
 
         state.restore(idsOf(undo));
-        QCOMPARE(state.toast()->message, QString("1 item(s) restored"));
+        QCOMPARE(state.toast()->message, QString("1 item restored"));
         // The first entry skipped gives its reason.
         QCOMPARE(state.toast()->detail,
                  std::optional<QString>("Something now stands at the item’s original place, so "
@@ -694,7 +694,7 @@ private slots:
         std::filesystem::remove(*undo[0].trashPath);
 
         state.restore(idsOf(undo));
-        QCOMPARE(state.toast()->message, QString("0 item(s) restored"));
+        QCOMPARE(state.toast()->message, QString("0 items restored"));
         QCOMPARE(state.toast()->detail,
                  std::optional<QString>("The item is no longer in the Trash."));
     }

@@ -30,12 +30,12 @@ private slots:
         QTest::newRow("just below") << qint64(9'999'999'999) << qint64(10) << warning << "10 GB";
         QTest::newRow("at the threshold")
             << qint64(10'000'000'000) << qint64(10) << drive << "10 GB";
-        QTest::newRow("warning off") << qint64(0) << qint64(0) << drive << "Zero KB";
-        QTest::newRow("negative threshold") << qint64(0) << qint64(-5) << drive << "Zero KB";
+        QTest::newRow("warning off") << qint64(0) << qint64(0) << drive << "0 bytes";
+        QTest::newRow("negative threshold") << qint64(0) << qint64(-5) << drive << "0 bytes";
         // No latch and no re-arm band: the label follows the free space as it is now.
         QTest::newRow("within the band")
             << qint64(11'000'000'000) << qint64(10) << drive << "11 GB";
-        QTest::newRow("negative free space") << qint64(-4096) << qint64(10) << warning << "Zero KB";
+        QTest::newRow("negative free space") << qint64(-4096) << qint64(10) << warning << "0 bytes";
         QTest::newRow("huge threshold")
             << qint64(500'000'000'000) << std::numeric_limits<qint64>::max() << warning << "500 GB";
     }

@@ -109,7 +109,7 @@ private slots:
         AppInspector* inspector = inspect(f, app);
         QCOMPARE(find<QLabel>(inspector, "bundleIdentifier")->text(), QString());
         QCOMPARE(find<ElidedLabel>(inspector, "dataLegend")->text(),
-                 QStringLiteral("Data Zero KB"));
+                 QStringLiteral("Data 0 bytes"));
         const auto* bar = find<SegmentedBar>(inspector, "spaceBar");
         const auto placements = SegmentedBar::layout(bar->segments(), 40'000'000, 200, 10);
         QCOMPARE(placements.size(), std::size_t{1});

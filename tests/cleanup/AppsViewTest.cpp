@@ -147,7 +147,7 @@ private slots:
 
         QTest::keyClicks(find<QLineEdit>(view, "searchField"), "nothing like it");
         QCOMPARE(view->model().rowCount(), 0);
-        QCOMPARE(find<ElidedLabel>(view, "summary")->text(), QStringLiteral("0 apps · Zero KB"));
+        QCOMPARE(find<ElidedLabel>(view, "summary")->text(), QStringLiteral("0 apps · 0 bytes"));
         QCOMPARE(f.appLoads(), 1);
     }
 

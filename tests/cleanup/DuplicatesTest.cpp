@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(model.rowCount(model.sectionIndex(0)), 2);
         QCOMPARE(selectionBar(view)->count(), 0);
         QCOMPARE(find<ElidedLabel>(view, "duplicatesSummary")->text(),
-                 QString("1 groups · %1 recoverable").arg(byteText(2'000'000)));
+                 QString("1 group · %1 recoverable").arg(byteText(2'000'000)));
     }
 
     // A search over a tree that was replaced publishes nothing, and a report after the

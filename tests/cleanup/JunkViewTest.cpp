@@ -137,7 +137,7 @@ private slots:
         JunkView* view = f.shell.show(new JunkView(f.state()));
         QTRY_COMPARE(f.junk.scans(), 1);
         QTRY_VERIFY(!f.state().junkLoading());
-        QCOMPARE(ruleRows(*view->model()), (QStringList{"Trash: Trash 1 items 1 KB"}));
+        QCOMPARE(ruleRows(*view->model()), (QStringList{"Trash: Trash 1 item 1 KB"}));
     }
 
     // A search already running, such as the smart clean's, publishes what a visit would
@@ -153,7 +153,7 @@ private slots:
         f.junk.release();
         QTRY_VERIFY(!f.state().junkLoading());
         QCOMPARE(f.junk.scans(), 1);
-        QCOMPARE(ruleRows(*view->model()), (QStringList{"Trash: Trash 1 items 1 KB"}));
+        QCOMPARE(ruleRows(*view->model()), (QStringList{"Trash: Trash 1 item 1 KB"}));
     }
 
     void scanAgainKeepsTheOldRowsUntilTheNewOnesCome() {
@@ -173,7 +173,7 @@ private slots:
         f.junk.release();
         QTRY_VERIFY(again->isEnabled());
         QCOMPARE(ruleRows(*view->model()),
-                 (QStringList{"System Junk: Logs and crash reports 1 items 1 KB",
+                 (QStringList{"System Junk: Logs and crash reports 1 item 1 KB",
                               "Trash: Trash 5 items 1 KB"}));
         // The open rule stays open over the new findings.
         const QModelIndex trash = view->model()->ruleIndex("trash");
@@ -318,7 +318,7 @@ private slots:
         clickCheck(*view, rule);
         test::AppStateAccess(f.state()).removeDeleted({found[0].items[0].id, found[1].items[0].id});
         QCOMPARE(ruleRows(*view->model()),
-                 (QStringList{"Downloads: Installers in Downloads 1 items 1 KB"}));
+                 (QStringList{"Downloads: Installers in Downloads 1 item 1 KB"}));
         const QModelIndex after = view->model()->ruleIndex("old-installers");
         QVERIFY(view->list()->isExpanded(after));
         QCOMPARE(view->model()->rowCount(after), 1);

@@ -240,7 +240,7 @@ private slots:
         f.junk.answer({emptied});
         SmartCleanView* view = f.show();
         f.reachReview();
-        QCOMPARE(find<GradientLabel>(view, "selectedBytes")->text(), QStringLiteral("Zero KB"));
+        QCOMPARE(find<GradientLabel>(view, "selectedBytes")->text(), QStringLiteral("0 bytes"));
         QVERIFY(find<ElidedLabel>(view, "nothingFound")->isVisible());
         QCOMPARE(find<ElidedLabel>(view, "nothingFound")->text(),
                  QStringLiteral("Your Mac is clean. No junk found."));
@@ -296,7 +296,7 @@ private slots:
         card->checkBox("user-caches")->click();
         QCOMPARE(f.state().smartSelection(), (std::set<std::string>{"no-such-rule"}));
         QVERIFY(!clean->isEnabled());
-        QCOMPARE(clean->text(), QStringLiteral("Clean Zero KB"));
+        QCOMPARE(clean->text(), QStringLiteral("Clean 0 bytes"));
         card->checkBox("user-logs")->click();
         QCOMPARE(clean->text(), QStringLiteral("Clean 2 MB"));
         QVERIFY(clean->isEnabled());
@@ -337,7 +337,7 @@ private slots:
         developer->checkBox("dot-cache")->click();
         QVERIFY(acknowledgement->isVisible());
         QCOMPARE(acknowledgement->text(),
-                 QStringLiteral("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to "
+                 QStringLiteral("I’ve reviewed the 2 items marked <b>Review</b> and want to "
                                 "delete them"));
         QVERIFY(!clean->isEnabled());
         clean->setFocus();
@@ -446,12 +446,12 @@ private slots:
         QTest::newRow("trash only")
             << qint64{0} << qint64{2'000'000} << 1 << true
             << QStringList{"2 MB cleaned", "2 MB is in the Trash until you empty it.",
-                           "1 item(s) were in use or protected and were left untouched.",
+                           "1 item was in use or protected and was left untouched.",
                            "You now have 120 GB free."};
         QTest::newRow("no volume")
             << qint64{1'000} << qint64{0} << 2 << false
             << QStringList{"1 KB cleaned", "1 KB was deleted permanently and can't be recovered.",
-                           "2 item(s) were in use or protected and were left untouched."};
+                           "2 items were in use or protected and were left untouched."};
     }
 
     void theReportShowsItsLines() {

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(p.ring()->isSpinning());
         QVERIFY(!p.find("scanHomeButton")->isVisible());
         QCOMPARE(p.ring()->progressText(), QStringLiteral("0 files"));
-        QCOMPARE(p.ring()->detail(), QStringLiteral("Zero KB"));
+        QCOMPARE(p.ring()->detail(), QStringLiteral("0 bytes"));
 
         const std::string deep = f.fixture.locations.home + "/" + std::string(300, 'x') + "/end";
         f.fixture.scans.releaseWithResult(f.fixture.locations.home, std::nullopt,

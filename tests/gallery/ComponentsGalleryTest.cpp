@@ -72,7 +72,7 @@ QWidget* tiles() {
                                    QStringLiteral("Available right now"),
                                    QStringLiteral("checkmark.circle.fill"), Theme::safe()));
     layout->addWidget(new StatTile(
-        QStringLiteral("Purgeable"), QStringLiteral("Zero KB"),
+        QStringLiteral("Purgeable"), QStringLiteral("0 bytes"),
         QStringLiteral("macOS frees this on its own when needed (iCloud copies, caches)"),
         QStringLiteral("icloud.and.arrow.down.fill"), Theme::accentSecondary()));
     layout->addWidget(new StatTile(QStringLiteral("Scanned"), QStringLiteral("1,234.56 TB"),
@@ -148,7 +148,7 @@ QWidget* labelsAndButtons() {
     auto* clean = new PrimaryButton(QStringLiteral("Clean 2.4 GB"), ButtonSize::Large);
     clean->setSymbol(QStringLiteral("sparkles"));
     layout->addWidget(clean);
-    auto* disabled = new PrimaryButton(QStringLiteral("Clean Zero KB"));
+    auto* disabled = new PrimaryButton(QStringLiteral("Clean 0 bytes"));
     disabled->setEnabled(false);
     layout->addWidget(disabled);
     auto* disabledDelete = new DestructiveButton(QStringLiteral("Delete"));

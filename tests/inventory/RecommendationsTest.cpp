@@ -218,7 +218,7 @@ TEST(Recommendations, CountsOldLargeFilesInTheHomeFolderOutsideTheAppsData) {
                       .symbol = "clock.badge.exclamationmark.fill",
                       .tint = {242, 163, 58},
                       .title = "Forgotten large files",
-                      .detail = "3 file(s) over 500 MB unchanged for 6 months.",
+                      .detail = "3 files over 500 MB unchanged for 6 months.",
                       .size = 1700 * MB,
                       .action = Actions::OpenLargeFiles{.filter = {.minSize = 500 * MB,
                                                                    .modifiedOlderThanDays = 180,

@@ -31,9 +31,9 @@ TEST_F(FormattersTest, ByteCountsAtUnitBoundaries) {
         std::int64_t bytes;
         const char* text;
     } cases[] = {
-        {std::numeric_limits<std::int64_t>::min(), "Zero KB"},
-        {-1, "Zero KB"},
-        {0, "Zero KB"},
+        {std::numeric_limits<std::int64_t>::min(), "0 bytes"},
+        {-1, "0 bytes"},
+        {0, "0 bytes"},
         {1, "1 KB"},
         {999, "1 KB"},
         {1'000, "1 KB"},

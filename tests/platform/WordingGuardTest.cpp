@@ -175,9 +175,10 @@ bool namesTheOtherPlatform(std::string_view text) {
     return namesAnyOf(otherPlatformWords, text);
 }
 
-// The placeholders of a text ("%1", "%lld", "%n"), in order: the shown text fills the same.
+// The placeholders of a text ("%1", "%lld", "%n", "%Ln"), in order: the shown text fills the
+// same.
 std::vector<std::string> placeholders(const std::string& text) {
-    static const std::regex placeholder("%(\\d+|lld|n)");
+    static const std::regex placeholder("%(\\d+|lld|L?n)");
     std::vector<std::string> found;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), placeholder);
          match != std::sregex_iterator(); ++match) {
@@ -247,10 +248,51 @@ TEST_F(WordingGuard, ApplicationAndSystemDataTextsNameNoBundlesLibraryOrTools) {
 
 TEST_F(WordingGuard, EveryEntryIsStillASourceTextAndReadsAsThisDesktop) {
     ASSERT_TRUE(wording->has_value());
-    for (const auto& [source, shown] : (*wording)->entries()) {
+    for (const auto& [source, wording] : (*wording)->entries()) {
         EXPECT_TRUE(texts->contains(source)) << "no longer a source text: " << source;
-        EXPECT_FALSE(namesTheOtherPlatform(shown)) << "still names the other platform: " << shown;
-        EXPECT_EQ(placeholders(shown), placeholders(source)) << "placeholders differ: " << shown;
+        for (const std::string& shown : {wording.text, wording.one.value_or(wording.text)}) {
+            EXPECT_FALSE(namesTheOtherPlatform(shown))
+                << "still names the other platform: " << shown;
+            EXPECT_EQ(placeholders(shown), placeholders(source))
+                << "placeholders differ: " << shown;
+        }
+    }
+}
+
+// A count written into a text by hand reads "1 files" or "item(s)"; a counting text ("%n",
+// or "%Ln" with digit grouping) takes this desktop's form for its count instead.
+bool countsByHand(const std::string& text) {
+    static const std::regex handBuilt(
+        R"((%(\d+|lld)|\b\d+)\s+(\S+\s+)?(item|file|folder|group|app|cop(y|ie)|entr(y|ie))s?\b)",
+        std::regex::icase);
+    return text.find("(s)") != std::string::npos || std::regex_search(text, handBuilt);
+}
+
+bool counts(const std::string& text) {
+    return text.find("%n") != std::string::npos || text.find("%Ln") != std::string::npos;
+}
+
+TEST_F(WordingGuard, CountsAreWordedInTheirFormsForOneAndOthers) {
+    ASSERT_TRUE(wording->has_value());
+    for (const char* text :
+         {"%1 item(s) restored", "%1 files · %2", "Delete %1 Items…", "%lld file(s) over 500 MB",
+          "1 file", "Also: %1 small files", "%lld .dmg/.pkg files"}) {
+        EXPECT_TRUE(countsByHand(text)) << text;
+    }
+    for (const char* text : {"%Ln files", "%1 free of %2", "Step %1 of %2: %3", "> 1 MB",
+                             "Only files over 512 KB are listed."}) {
+        EXPECT_FALSE(countsByHand(text)) << text;
+    }
+    for (const std::string& text : *texts) {
+        EXPECT_FALSE(countsByHand(text)) << "counts by hand: " << text;
+        if (counts(text)) {
+            const auto entry = (*wording)->entries().find(text);
+            EXPECT_TRUE(entry != (*wording)->entries().end() && entry->second.one)
+                << "no form for one: " << text;
+        }
+    }
+    for (const auto& [source, wording] : (*wording)->entries()) {
+        EXPECT_EQ(wording.one.has_value(), counts(source)) << "forms of: " << source;
     }
 }
 

@@ -485,7 +485,9 @@ private slots:
         QVERIFY(message->isVisible());
         QCOMPARE(message->windowModality(), Qt::WindowModal);
         QCOMPARE(message->text(),
-                 QStringLiteral("Dorvale is updated through your system’s package manager."));
+                 QStringLiteral("Dorvale doesn’t check for updates itself. A newer version comes "
+                                "the way this one was installed: through your system’s package "
+                                "manager, Flatpak, or a build of your own."));
         message->accept();
         QCOMPARE(diskSnapshot(run.fixture.tree.root()), before);
         QCOMPARE(run.fixture.settings.changeCount(), settingsWrites);

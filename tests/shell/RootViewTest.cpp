@@ -14,13 +14,17 @@
 #include "widgets/PageHeader.hpp"
 #include "widgets/SectionedList.hpp"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 namespace dorvale {
 
@@ -95,11 +99,70 @@ private slots:
         QCOMPARE(shown, QStringList({"[Simple]", "Quick Clean", "[Analyze]", "Overview", "Explorer",
                                      "By Type", "Large & Old", "System Data", "[Apps]",
                                      "Applications", "App Leftovers", "Login Items", "[Clean Up]",
-                                     "Junk", "Developer", "Duplicates", "[]", "History"}));
+                                     "Junk", "Developer", "Duplicates", "History"}));
         QCOMPARE(w.root->sidebar()->row(AppSection::Large).data(Sidebar::symbolRole),
                  QVariant(QStringLiteral("arrow.up.left.and.arrow.down.right")));
         QCOMPARE(list->selectionModel()->selectedIndexes(),
                  QModelIndexList{w.root->sidebar()->row(AppSection::SmartClean)});
+    }
+
+    // A screen reader meets the sections first, as they are shown; History keeps the room of
+    // a group of its own above it without an empty row; and no control it can stop on is
+    // nameless, the area around the pages included.
+    void noRowOrStopIsNameless() {
+        ShellFixture f;
+        Window w(f);
+        QStringList met;
+        QStringList nameless;
+        std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* face) {
+            const QAccessible::State state = face->state();
+            const bool row = face->role() == QAccessible::TreeItem;
+            if (face->object() != nullptr) {
+                met << face->object()->objectName();
+            }
+            if ((row || (state.focusable && !state.invisible)) &&
+                face->text(QAccessible::Name).trimmed().isEmpty()) {
+                nameless << QString::fromLatin1(
+                    face->object() != nullptr ? face->object()->metaObject()->className() : "row");
+            }
+            for (int child = 0; child < face->childCount(); ++child) {
+                visit(face->child(child));
+            }
+        };
+        visit(QAccessible::queryAccessibleInterface(w.root));
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+        QVERIFY(met.indexOf(QStringLiteral("sidebar")) < met.indexOf(QStringLiteral("detail")));
+
+        SectionedList* list = w.root->sidebar()->list();
+        const QRect duplicates = list->visualRect(w.root->sidebar()->row(AppSection::Duplicates));
+        const QRect history = list->visualRect(w.root->sidebar()->row(AppSection::History));
+        QCOMPARE(history.top(), duplicates.bottom() + 1);
+        QVERIFY(history.height() > duplicates.height());
+    }
+
+    // The pages' scrolling areas, those of Quick Clean's pages too, follow the focus of the
+    // controls in them and take none.
+    void noPageStopsOnItsScrollingArea() {
+        ShellFixture f;
+        Window w(f);
+        test::AppStateAccess access(w.state);
+        access.setScan(f.homeScan(), ScanTarget::home());
+        const auto noAreaIsAStop = [&w] {
+            for (const QScrollArea* area : w.root->findChildren<QScrollArea*>()) {
+                QVERIFY2(area->focusPolicy() == Qt::NoFocus || !area->accessibleName().isEmpty(),
+                         qPrintable(area->objectName()));
+            }
+        };
+        for (const AppSection section : allAppSections) {
+            w.state.setSection(section);
+            noAreaIsAStop();
+        }
+        w.state.setSection(AppSection::SmartClean);
+        for (const SmartPhase phase :
+             {SmartPhase::Scanning, SmartPhase::Review, SmartPhase::Cleaning, SmartPhase::Done}) {
+            access.setSmartPhase(phase);
+            noAreaIsAStop();
+        }
     }
 
     void clickingARowShowsItsSectionAndTheSameRowChangesNothing() {

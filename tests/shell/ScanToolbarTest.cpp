@@ -202,7 +202,7 @@ private slots:
         t.state.startScan(ScanTarget::folder(folder));
         QVERIFY(t.stopButton()->isVisible());
         QVERIFY(!t.scanButton()->isVisible());
-        QCOMPARE(t.progressLine(), QStringLiteral("0 files · Zero KB"));
+        QCOMPARE(t.progressLine(), QStringLiteral("0 files · 0 bytes"));
 
         // A path far longer than the toolbar's room is cut in the middle within 260 pixels.
         const std::string deep = "/Users/a/Projects/" + std::string(40, 'd') + "/node_modules/" +

@@ -98,7 +98,7 @@ private slots:
         QTest::mouseClick(undo, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(QString::fromStdString(file)));
         QVERIFY(w.root->toastView() != deletion);
-        QCOMPARE(w.message(), QStringLiteral("1 item(s) restored"));
+        QCOMPARE(w.message(), QStringLiteral("1 item restored"));
         QVERIFY(w.root->toastView()->findChild<QPushButton*>(QStringLiteral("undoButton")) ==
                 nullptr);
     }

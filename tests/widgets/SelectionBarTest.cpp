@@ -54,9 +54,9 @@ private slots:
     void aZeroOrNegativeSizeShowsZeroBytes() {
         Page page;
         page.bar->setSelection(3, 0);
-        QCOMPARE(page.text("selectionSize"), QStringLiteral("Zero KB"));
+        QCOMPARE(page.text("selectionSize"), QStringLiteral("0 bytes"));
         page.bar->setSelection(3, -5);
-        QCOMPARE(page.text("selectionSize"), QStringLiteral("Zero KB"));
+        QCOMPARE(page.text("selectionSize"), QStringLiteral("0 bytes"));
     }
 
     void theButtonsReportTheirClicks() {

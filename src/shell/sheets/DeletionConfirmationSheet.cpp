@@ -201,7 +201,7 @@ void DeletionConfirmationSheet::showPlan(DeletionPlan plan) {
     m_acknowledgement->setVisible(review > 0);
     const std::int64_t protectedCount = m_model->count(Risk::Protected);
     m_protectedText->setText(
-        tr("%1 protected item(s) won’t be touched.").arg(countText(protectedCount)));
+        tr("%Ln protected items won’t be touched.", nullptr, pluralCount(protectedCount)));
     m_protectedNotice->setVisible(protectedCount > 0);
     m_acknowledgement->setEnabled(true);
     m_cancel->setEnabled(true);
@@ -238,9 +238,11 @@ void DeletionConfirmationSheet::showRemovalMode() {
     const std::int64_t trashed = m_model->count(Removal::Trash);
     m_notice->setVisible(!plan().loading);
     if (m_model->mixesRemovals()) {
-        m_notice->setText(tr("%1 item(s) will be deleted permanently and can't be recovered. "
-                             "%2 item(s) will go to the Trash; you can undo that from History.")
-                              .arg(countText(permanent), countText(trashed)));
+        m_notice->setText(tr("%Ln items will be deleted permanently and can't be recovered.",
+                             nullptr, pluralCount(permanent)) +
+                          QLatin1Char(' ') +
+                          tr("%Ln items will go to the Trash; you can undo that from History.",
+                             nullptr, pluralCount(trashed)));
     } else if (permanent > 0) {
         m_notice->setText(tr("These will be deleted permanently. They can't be recovered."));
     } else if (trashed > 0) {

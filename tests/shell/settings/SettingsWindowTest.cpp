@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(runNow->text(), QString("Run Now"));
         QVERIFY(runNow->isEnabled());
         QVERIFY(lastRun->isVisible());
-        QVERIFY(lastRun->text().endsWith(" · Zero KB"));
+        QVERIFY(lastRun->text().endsWith(" · 0 bytes"));
 
         QTest::mouseClick(runNow, Qt::LeftButton);
         QVERIFY(background.autoCleanRunning());

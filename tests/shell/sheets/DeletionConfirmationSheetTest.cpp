@@ -190,7 +190,7 @@ private slots:
 
         QVERIFY(s.child<QWidget>("reviewAcknowledgement")->isVisible());
         QCOMPARE(s.child<WrappingLabel>("protectedNoticeText")->text(),
-                 QString("1 protected item(s) won’t be touched."));
+                 QString("1 protected item won’t be touched."));
         QCOMPARE(s.total(), QString("Total: 5 KB"));
         QCOMPARE(sheet.windowTitle(), QString("Delete Things"));
         QCOMPARE(s.child<ElidedLabel>("deletionSheetTitle")->text(), QString("Delete Things"));
@@ -210,7 +210,7 @@ private slots:
         DeletionConfirmationSheet& sheet = s.open({kept});
         QVERIFY(!s.child<QWidget>("reviewAcknowledgement")->isVisible());
         QVERIFY(s.child<QWidget>("protectedNotice")->isVisible());
-        QCOMPARE(s.total(), QString("Total: Zero KB"));
+        QCOMPARE(s.total(), QString("Total: 0 bytes"));
         QVERIFY(!s.deleteButton()->isEnabled());
         s.pressReturn();
         QVERIFY(s.f.state->plan().has_value());
@@ -235,15 +235,14 @@ private slots:
         const PlanItem first = s.review("a.txt", 1'000'000);
         const PlanItem second = s.review("b.txt", 2'500'000);
         DeletionConfirmationSheet& sheet = s.open({first, second});
-        QCOMPARE(
-            s.acknowledgement()->text(),
-            QString("I’ve reviewed the 2 item(s) marked <b>Review</b> and want to delete them"));
+        QCOMPARE(s.acknowledgement()->text(),
+                 QString("I’ve reviewed the 2 items marked <b>Review</b> and want to delete them"));
         QCheckBox* box = s.acknowledgement()->box();
         QCOMPARE(box->accessibleName(),
-                 QString("I’ve reviewed the 2 item(s) marked Review and want to delete them"));
+                 QString("I’ve reviewed the 2 items marked Review and want to delete them"));
         QVERIFY(!box->isChecked());
         QVERIFY(!s.deleteButton()->isEnabled());
-        QCOMPARE(s.total(), QString("Total: Zero KB"));
+        QCOMPARE(s.total(), QString("Total: 0 bytes"));
         QCOMPARE(opacities(*sheet.model()), (std::vector<qreal>{1, 0.55, 0.55}));
 
         // The text toggles the box as a check box's own text would, and the view hears that
@@ -360,8 +359,8 @@ private slots:
             << "tt" << true << permanentNotice << "Delete Permanently" << QStringList{"", ""};
         QTest::newRow("a mix")
             << "ptp" << false
-            << "2 item(s) will be deleted permanently and can't be recovered. 1 item(s) will go to "
-               "the Trash; you can undo that from History."
+            << "2 items will be deleted permanently and can't be recovered. 1 item will go to the "
+               "Trash; you can undo that from History."
             << "Delete"
             << QStringList{"Deleted immediately", "Moved to Trash", "Deleted immediately"};
     }

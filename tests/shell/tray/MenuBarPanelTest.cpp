@@ -98,7 +98,7 @@ private slots:
         volume.availableForImportantUsage = -20;
         test::AppStateAccess(p.state).setVolume(volume);
         QVERIFY(!p.shows("volumePurgeable"));
-        QCOMPARE(p.text("volumeFree"), QStringLiteral("Zero KB free of 500 GB"));
+        QCOMPARE(p.text("volumeFree"), QStringLiteral("0 bytes free of 500 GB"));
     }
 
     void aLongVolumeNameIsElidedWithinTheWidth() {

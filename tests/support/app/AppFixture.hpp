@@ -26,7 +26,7 @@ namespace dorvale::test {
 /// at "Users/a", the fixture as data volume), fake settings, clock, workspace and runners,
 /// the real safety policy, Trash and deletion engine on the fixture, the history file in the
 /// fixture's data folder, recording fakes of the notifier, login item and file dialogs, the
-/// package manager's updater, a fixed volume and a fixed access answer. Scans walk with the real
+/// updater that checks nothing, a fixed volume and a fixed access answer. Scans walk with the real
 /// scanner unless a test puts `scans.seam()` into the services.
 ///
 /// Make the state after the fixture, so that it goes first. The fixture's end lets every

@@ -4,6 +4,7 @@
 #include "support/TreeBuilder.hpp"
 #include "support/app/AppFixture.hpp"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <memory>
@@ -20,6 +21,15 @@ struct ShellFixture {
         : services(fixture.services()) {
         services.scan = fixture.scans.seam();
     }
+
+    ~ShellFixture() {
+        window.reset();
+        // A page the window let go of is deleted on the next turn of the event loop: it goes
+        // now, before the state it shows, so a result of its work finds it gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ShellFixture(const ShellFixture&) = delete;
+    ShellFixture& operator=(const ShellFixture&) = delete;
 
     AppState& makeState() {
         state = std::make_unique<AppState>(services);

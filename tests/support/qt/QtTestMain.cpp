@@ -1,3 +1,4 @@
+#include "app/WordingTranslator.hpp"
 #include "support/qt/QtTests.hpp"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@ std::vector<std::pair<const char*, QtTestFactory>>& registry() {
 
 // Every run sees the same surroundings: the offscreen platform, English in the US, UTC, a
 // runtime folder of its own (`runtime`, removed when the run ends) and no session bus, so no
-// test reaches the user's desktop.
+// test reaches the user's desktop. Counts take the program's forms (`countingWording`).
 void prepareEnvironment(const QTemporaryDir& runtime) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("TZ", "UTC", 1);
@@ -36,6 +38,21 @@ void prepareEnvironment(const QTemporaryDir& runtime) {
     }
     UErrorCode status = U_ZERO_ERROR;
     uloc_setDefault("en_US", &status);
+}
+
+// The program's wording for texts that count, alone: counts read as the program shows them
+// ("1 file", "2 files"), while every other text is the key its code holds.
+const WordingCatalogue& countingWording() {
+    static const WordingCatalogue counting = [] {
+        nlohmann::json forms = nlohmann::json::object();
+        for (const auto& [source, wording] : builtInWording().entries()) {
+            if (wording.one) {
+                forms[source] = {{"one", *wording.one}, {"other", wording.text}};
+            }
+        }
+        return *WordingCatalogue::parse(forms.dump());
+    }();
+    return counting;
 }
 
 } // namespace
@@ -54,6 +71,7 @@ int main(int argc, char* argv[]) {
     dorvale::test::prepareEnvironment(runtime);
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const dorvale::WordingTranslator counts(dorvale::test::countingWording());
 
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> arguments{argv[0]};

@@ -16,7 +16,8 @@ int registerQtTest(const char* name, QtTestFactory factory);
 } // namespace dorvale::test
 
 /// Registers `Class` (a QObject with private test slots) with the program's shared main,
-/// which runs every registered class offscreen, in en_US and UTC.
+/// which runs every registered class offscreen, in en_US and UTC, with counts worded as the
+/// program words them ("1 file") and every other text as its key.
 #define DORVALE_QT_TEST(Class)                                                                     \
     namespace {                                                                                    \
     [[maybe_unused]] const int registered##Class = ::dorvale::test::registerQtTest(                \
