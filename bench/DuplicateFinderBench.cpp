@@ -6,19 +6,25 @@
 // by its full path, which stands for its identity, and a candidate with its length, allocated
 // bytes and whole-second modification time, in walk order. That is the snapshot the finder is
 // given after a scan, except that every file is offered, not only those of 512 KiB or more.
+// As the scanner does, the walk shares the folder's sub-folders out among its threads; their
+// files are joined in the order of a walk on one thread.
 //
-// With --threads N the files are read on N threads (default: as many as the finder chooses
-// for the folder).
+// With --threads N the folder is walked and the files are read on N threads (default: as
+// many as the finder chooses for the folder).
 //
 // Usage: dorvale_dupes_bench [--threads N] FOLDER [MINIMUM_SIZE]
 
 #include "model/DuplicateFinder.hpp"
 #include "model/FileNode.hpp"
 #include "model/NodeArena.hpp"
+#include "platform/WorkQueue.hpp"
+#include "platform/WorkerThreads.hpp"
 
 #include <fts.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +41,12 @@ using namespace dorvale;
 struct Walk {
     NodeArena nodes;
     std::vector<DuplicateCandidate> candidates;
+};
+
+// A regular file as the walk met it.
+struct Found {
+    std::string path;
+    struct stat info {};
 };
 
 class FtsHandle {
@@ -54,37 +66,71 @@ private:
     FTS* m_fts;
 };
 
-void record(Walk& walk, const FTSENT& entry) {
-    const struct stat& info = *entry.fts_statp;
+// The regular files beneath `root` in walk order; with `subtrees`, the sub-folders of `root`
+// itself are not entered but each is listed there, empty, in its place, to be walked apart.
+bool walkFolder(std::string root, std::vector<Found>& files,
+                std::vector<std::pair<std::size_t, std::string>>* subtrees = nullptr) {
+    char* const paths[] = {root.data(), nullptr};
+    const FtsHandle fts(fts_open(paths, FTS_PHYSICAL | FTS_NOCHDIR, nullptr));
+    if (fts.get() == nullptr) {
+        return false;
+    }
+    while (FTSENT* entry = fts_read(fts.get())) {
+        if (entry->fts_info == FTS_F) {
+            files.push_back(Found{entry->fts_path, *entry->fts_statp});
+        } else if (subtrees != nullptr && entry->fts_info == FTS_D && entry->fts_level == 1) {
+            subtrees->emplace_back(files.size(), entry->fts_path);
+            fts_set(fts.get(), entry, FTS_SKIP);
+        }
+    }
+    return true;
+}
+
+void record(Walk& walk, const Found& file) {
     FileNode::Attributes attributes;
-    attributes.size = static_cast<std::int64_t>(info.st_blocks) * 512;
-    attributes.logicalSize = info.st_size;
+    attributes.size = static_cast<std::int64_t>(file.info.st_blocks) * 512;
+    attributes.logicalSize = file.info.st_size;
     attributes.fileCount = 1;
-    attributes.modified = static_cast<double>(info.st_mtim.tv_sec);
-    FileNode* node = walk.nodes.make(entry.fts_path, nullptr, attributes);
-    walk.candidates.push_back(DuplicateCandidate{.path = entry.fts_path,
+    attributes.modified = static_cast<double>(file.info.st_mtim.tv_sec);
+    FileNode* node = walk.nodes.make(file.path, nullptr, attributes);
+    walk.candidates.push_back(DuplicateCandidate{.path = file.path,
                                                  .logicalSize = attributes.logicalSize,
                                                  .size = attributes.size,
                                                  .modified = attributes.modified,
                                                  .node = node});
 }
 
-bool walkFolder(std::string root, Walk& walk) {
-    char* const paths[] = {root.data(), nullptr};
-    const FtsHandle fts(fts_open(paths, FTS_PHYSICAL | FTS_NOCHDIR, nullptr));
-    if (fts.get() == nullptr) {
+// Walks the root's own files on this thread and its sub-folders on `threads` threads, then
+// records the files in the order of a walk on one thread.
+bool walkTree(const std::string& root, std::size_t threads, Walk& walk) {
+    std::vector<Found> top;
+    std::vector<std::pair<std::size_t, std::string>> subtrees;
+    if (!walkFolder(root, top, &subtrees)) {
         return false;
     }
+    std::vector<std::vector<Found>> below(subtrees.size());
+    std::atomic<std::size_t> next = 0;
+    runOnThreads(std::min(threads, std::max<std::size_t>(subtrees.size(), 1)), [&](std::size_t) {
+        for (std::size_t i = next++; i < subtrees.size(); i = next++) {
+            walkFolder(subtrees[i].second, below[i]);
+        }
+    });
     std::set<std::pair<dev_t, ino_t>> seenLinks;
-    while (const FTSENT* entry = fts_read(fts.get())) {
-        if (entry->fts_info != FTS_F) {
-            continue;
+    const auto add = [&](const Found& file) {
+        if (file.info.st_nlink < 2 ||
+            seenLinks.emplace(file.info.st_dev, file.info.st_ino).second) {
+            record(walk, file);
         }
-        const struct stat& info = *entry->fts_statp;
-        if (info.st_nlink > 1 && !seenLinks.emplace(info.st_dev, info.st_ino).second) {
-            continue;
+    };
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= subtrees.size(); ++i) {
+        const std::size_t upTo = i < subtrees.size() ? subtrees[i].first : top.size();
+        for (; at < upTo; ++at) {
+            add(top[at]);
         }
-        record(walk, *entry);
+        if (i < subtrees.size()) {
+            std::for_each(below[i].begin(), below[i].end(), add);
+        }
     }
     return true;
 }
@@ -121,9 +167,13 @@ int main(int argc, char** argv) {
     const char* folder = argv[at];
     const std::int64_t minimumSize = argc - at > 1 ? std::atoll(argv[at + 1]) : 0;
 
+    if (threads == 0) {
+        threads = workerThreadsFor(folder);
+    }
+
     const auto started = std::chrono::steady_clock::now();
     Walk walk;
-    if (!walkFolder(folder, walk)) {
+    if (!walkTree(folder, threads, walk)) {
         std::perror(folder);
         return 1;
     }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -223,29 +224,6 @@ std::vector<PendingGroup> groupByKey(const PendingGroup& files) {
     return groups;
 }
 
-// The partial key of each file: the digest of its first 64 KiB.
-std::vector<PendingFile> partialKeys(std::span<const DuplicateCandidate> candidates,
-                                     const Members& members, Hasher& hasher) {
-    std::vector<PendingFile> files(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const DuplicateCandidate& candidate = candidates[members[i]];
-        files[i].index = members[i];
-        files[i].key = hasher.digest(candidate.path, partialKeyBytes, candidate.logicalSize);
-    }
-    return files;
-}
-
-// The full key of each file: the digest of its whole content, read again from the first
-// byte. Carrying on from the partial key would pair bytes read at two moments, and a file
-// rewritten at its start in between would keep matching content it no longer holds.
-void fullKeys(std::span<const DuplicateCandidate> candidates, const PendingGroup& files,
-              Hasher& hasher) {
-    for (PendingFile* file : files) {
-        const DuplicateCandidate& candidate = candidates[file->index];
-        file->key = hasher.digest(candidate.path, std::nullopt, candidate.logicalSize);
-    }
-}
-
 DuplicateGroup makeGroup(std::span<const DuplicateCandidate> candidates, PendingGroup found) {
     DuplicateGroup group;
     group.id = found.front()->key->hex;
@@ -262,42 +240,17 @@ DuplicateGroup makeGroup(std::span<const DuplicateCandidate> candidates, Pending
     return group;
 }
 
-// Narrows one group of equal length down by partial key, then by full key.
-void searchSizeGroup(std::span<const DuplicateCandidate> candidates, const Members& members,
-                     Hasher& hasher, std::vector<DuplicateGroup>& groups) {
-    std::vector<PendingFile> files = partialKeys(candidates, members, hasher);
-    PendingGroup all;
-    all.reserve(files.size());
-    for (PendingFile& file : files) {
-        all.push_back(&file);
-    }
-    // Files no longer than a partial key were read to their end for it, and checked for
-    // growth and change, so their partial key already is the digest of the whole content.
-    const bool partialIsWhole = candidates[members.front()].logicalSize <= partialKeyBytes;
-    for (const PendingGroup& partial : groupByKey(all)) {
-        if (partial.size() < 2) {
-            continue;
-        }
-        if (!partialIsWhole) {
-            fullKeys(candidates, partial, hasher);
-        }
-        for (PendingGroup& full : groupByKey(partial)) {
-            if (full.size() >= 2) {
-                groups.push_back(makeGroup(candidates, std::move(full)));
-            }
-        }
-    }
-}
-
-// Reports, every `sizeGroupsPerReport` size groups begun, the share of them begun, from
-// whichever thread begins the group; one report at a time, and never one below an earlier.
+// Reports, every `sizeGroupsPerReport` size groups searched to the end, the share of them
+// searched, from whichever thread ends the group; one report at a time, and never one below
+// an earlier.
 class SizeGroupProgress {
 public:
     SizeGroupProgress(const Progress& progress, std::size_t groups)
         : m_progress(progress)
         , m_total(static_cast<double>(std::max<std::size_t>(groups, 1))) {}
 
-    void begun(std::size_t count) {
+    void searched() {
+        const std::size_t count = m_searched.fetch_add(1, std::memory_order_relaxed) + 1;
         if (m_progress && count % sizeGroupsPerReport == 0) {
             report(count);
         }
@@ -320,9 +273,174 @@ private:
 
     const Progress& m_progress;
     double m_total;
+    std::atomic<std::size_t> m_searched = 0;
     std::mutex m_lock;
     std::size_t m_reported = 0;
 };
+
+// The files of one length on their way through the stages.
+struct SizeGroup {
+    std::vector<PendingFile> files{};
+    // The files that share a partial key with another, by partial key, to be read whole.
+    std::vector<PendingGroup> partial{};
+    std::vector<DuplicateGroup> found{};
+    // The files of the current stage not read yet.
+    std::atomic<std::size_t> unread = 0;
+};
+
+// One file to read in a stage, and the size group it belongs to.
+struct FileRead {
+    SizeGroup* group = nullptr;
+    PendingFile* file = nullptr;
+};
+
+// The search of one `find`: size groups are narrowed down by partial key, then by full key.
+// In each stage the threads take the files to read one at a time, whatever group they belong
+// to, so that one group with many or long files is read on all of them; whichever thread
+// reads the last file of a group's stage takes the group on. Each group's findings stay in
+// the group until the end, when they are joined in the order of the groups: they come out
+// exactly as a search on one thread gives them.
+class Search {
+public:
+    Search(std::span<const DuplicateCandidate> candidates, std::vector<Members> bySize,
+           const Progress& progress, std::size_t threads);
+
+    [[nodiscard]] std::vector<DuplicateGroup> run();
+
+private:
+    using StageEnd = void (Search::*)(SizeGroup& group);
+
+    void read(std::span<const FileRead> reads, std::optional<std::int64_t> limit, StageEnd end);
+    [[nodiscard]] std::vector<FileRead> partialReads();
+    [[nodiscard]] std::vector<FileRead> fullReads();
+    void endPartialStage(SizeGroup& group);
+    void endFullStage(SizeGroup& group);
+    [[nodiscard]] std::int64_t lengthOf(const PendingFile& file) const {
+        return m_candidates[file.index].logicalSize;
+    }
+
+    std::span<const DuplicateCandidate> m_candidates;
+    // A deque: a group holds an atomic counter and never moves.
+    std::deque<SizeGroup> m_groups;
+    SizeGroupProgress m_progress;
+    std::size_t m_threads;
+};
+
+Search::Search(std::span<const DuplicateCandidate> candidates, std::vector<Members> bySize,
+               const Progress& progress, std::size_t threads)
+    : m_candidates(candidates)
+    , m_progress(progress, bySize.size())
+    , m_threads(threads) {
+    for (const Members& members : bySize) {
+        SizeGroup& group = m_groups.emplace_back();
+        group.files.reserve(members.size());
+        for (const std::size_t index : members) {
+            group.files.push_back(PendingFile{.index = index});
+        }
+        group.unread.store(members.size(), std::memory_order_relaxed);
+    }
+}
+
+std::vector<DuplicateGroup> Search::run() {
+    read(partialReads(), partialKeyBytes, &Search::endPartialStage);
+    read(fullReads(), std::nullopt, &Search::endFullStage);
+    m_progress.finished();
+    std::vector<DuplicateGroup> groups;
+    for (SizeGroup& group : m_groups) {
+        std::move(group.found.begin(), group.found.end(), std::back_inserter(groups));
+    }
+    return groups;
+}
+
+// Reads the key of each file, up to `limit` bytes, on the search's threads; each group's
+// stage ends on the thread that reads its last file. The threads end, and so hand all they
+// found to the caller, before this returns.
+void Search::read(std::span<const FileRead> reads, std::optional<std::int64_t> limit,
+                  StageEnd end) {
+    if (reads.empty()) {
+        return;
+    }
+    std::atomic<std::size_t> next = 0;
+    runOnThreads(std::min(m_threads, reads.size()), [&](std::size_t) {
+        Hasher hasher;
+        for (std::size_t i = next++; i < reads.size(); i = next++) {
+            const FileRead& read = reads[i];
+            const DuplicateCandidate& candidate = m_candidates[read.file->index];
+            read.file->key = hasher.digest(candidate.path, limit, candidate.logicalSize);
+            if (read.group->unread.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                (this->*end)(*read.group);
+            }
+        }
+    });
+}
+
+// Every file of every group, group after group: the groups end one after the other, and
+// so does the progress.
+std::vector<FileRead> Search::partialReads() {
+    std::vector<FileRead> reads;
+    for (SizeGroup& group : m_groups) {
+        for (PendingFile& file : group.files) {
+            reads.push_back(FileRead{.group = &group, .file = &file});
+        }
+    }
+    return reads;
+}
+
+// The files that share their partial key with another, longest first: a thread that takes
+// a long file late would be left reading it alone.
+std::vector<FileRead> Search::fullReads() {
+    std::vector<FileRead> reads;
+    for (SizeGroup& group : m_groups) {
+        for (const PendingGroup& partial : group.partial) {
+            for (PendingFile* file : partial) {
+                reads.push_back(FileRead{.group = &group, .file = file});
+            }
+        }
+    }
+    std::stable_sort(reads.begin(), reads.end(), [&](const FileRead& a, const FileRead& b) {
+        return lengthOf(*a.file) > lengthOf(*b.file);
+    });
+    return reads;
+}
+
+// Files no longer than a partial key were read to their end for it, and checked for growth
+// and change, so their partial key already is the digest of the whole content. Longer files
+// that share a partial key are read whole in the next stage.
+void Search::endPartialStage(SizeGroup& group) {
+    PendingGroup all;
+    all.reserve(group.files.size());
+    for (PendingFile& file : group.files) {
+        all.push_back(&file);
+    }
+    const bool partialIsWhole = lengthOf(group.files.front()) <= partialKeyBytes;
+    std::size_t unread = 0;
+    for (PendingGroup& partial : groupByKey(all)) {
+        if (partial.size() < 2) {
+            continue;
+        }
+        if (partialIsWhole) {
+            group.found.push_back(makeGroup(m_candidates, std::move(partial)));
+        } else {
+            unread += partial.size();
+            group.partial.push_back(std::move(partial));
+        }
+    }
+    group.unread.store(unread, std::memory_order_relaxed);
+    if (unread == 0) {
+        m_progress.searched();
+    }
+}
+
+void Search::endFullStage(SizeGroup& group) {
+    for (const PendingGroup& partial : group.partial) {
+        for (PendingGroup& full : groupByKey(partial)) {
+            if (full.size() >= 2) {
+                group.found.push_back(makeGroup(m_candidates, std::move(full)));
+            }
+        }
+    }
+    m_progress.searched();
+}
 
 // The threads to hash with: as many as the disk of the first candidate reads well at once.
 std::size_t hashingThreads(std::span<const DuplicateCandidate> candidates, std::size_t threads) {
@@ -376,31 +494,12 @@ void addPaths(std::span<DuplicateCandidate> candidates) {
     }
 }
 
-// Size groups are searched on several threads, each taking the next group not yet begun
-// and keeping its findings apart; joined in the order of the groups, they come out exactly
-// as a search on one thread gives them. Hard links share a length, so the names of one file
-// always meet in one group.
 std::vector<DuplicateGroup> find(std::span<const DuplicateCandidate> candidates,
                                  std::int64_t minimumSize, const Progress& progress,
                                  std::size_t threads) {
-    const std::vector<Members> bySize = sizeGroups(candidates, minimumSize);
-    std::vector<std::vector<DuplicateGroup>> found(bySize.size());
-    SizeGroupProgress reporter(progress, bySize.size());
-    std::atomic<std::size_t> next = 0;
-    const std::size_t count =
-        std::min(hashingThreads(candidates, threads), std::max<std::size_t>(bySize.size(), 1));
-    runOnThreads(count, [&](std::size_t) {
-        Hasher hasher;
-        for (std::size_t i = next++; i < bySize.size(); i = next++) {
-            reporter.begun(i + 1);
-            searchSizeGroup(candidates, bySize[i], hasher, found[i]);
-        }
-    });
-    reporter.finished();
-    std::vector<DuplicateGroup> groups;
-    for (std::vector<DuplicateGroup>& ofSize : found) {
-        std::move(ofSize.begin(), ofSize.end(), std::back_inserter(groups));
-    }
+    Search search(candidates, sizeGroups(candidates, minimumSize), progress,
+                  hashingThreads(candidates, threads));
+    std::vector<DuplicateGroup> groups = search.run();
     std::stable_sort(groups.begin(), groups.end(),
                      [](const DuplicateGroup& a, const DuplicateGroup& b) {
                          return a.reclaimable() > b.reclaimable();

@@ -32,7 +32,7 @@ using Progress = std::function<void(double fraction)>;
 inline constexpr std::int64_t partialKeyBytes = 65'536;
 /// The most read from a file in one call; the only buffer a search holds.
 inline constexpr std::int64_t readChunkBytes = 1'048'576;
-/// Progress is reported once per this many size groups begun.
+/// Progress is reported once per this many size groups searched to the end.
 inline constexpr std::size_t sizeGroupsPerReport = 20;
 
 /// Copies what `find` needs out of the scan's file nodes, keeping their order, but only of the
