@@ -2,8 +2,8 @@
 // and painting the sunburst to five rings at pixel ratios 1 and 2, for a typical tree and for
 // the worst case (rings filled to their limit, and a folder of 100,000 small files), and the
 // list's sort by name and by size of a folder of 100,000 children.
-#include "analysis/ExplorerModel.hpp"
-#include "analysis/SunburstView.hpp"
+#include "analysis/explorer/ExplorerModel.hpp"
+#include "analysis/explorer/SunburstView.hpp"
 #include "model/NodeArena.hpp"
 #include "model/SafetyPolicy.hpp"
 #include "platform/Locations.hpp"

@@ -9,9 +9,9 @@
 
 #include "GeneratedHome.hpp"
 #include "ScratchHome.hpp"
-#include "analysis/Composition.hpp"
-#include "analysis/LargestFolders.hpp"
-#include "analysis/OverviewView.hpp"
+#include "analysis/overview/Composition.hpp"
+#include "analysis/overview/LargestFolders.hpp"
+#include "analysis/overview/OverviewView.hpp"
 #include "app/AppState.hpp"
 #include "shell/SystemServices.hpp"
 #include "support/app/AppStateAccess.hpp"

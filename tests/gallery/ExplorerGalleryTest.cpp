@@ -1,5 +1,5 @@
-#include "analysis/ExplorerView.hpp"
-#include "analysis/SunburstView.hpp"
+#include "analysis/explorer/ExplorerView.hpp"
+#include "analysis/explorer/SunburstView.hpp"
 #include "app/RunInBackground.hpp"
 #include "app/SettingsKeys.hpp"
 #include "gallery/Gallery.hpp"

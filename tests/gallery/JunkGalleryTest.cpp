@@ -1,4 +1,4 @@
-#include "cleanup/JunkFixture.hpp"
+#include "cleanup/junk/JunkFixture.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/qt/QtTests.hpp"

@@ -1,4 +1,4 @@
-#include "analysis/Recommendations.hpp"
+#include "analysis/overview/RecommendationsCard.hpp"
 #include "app/SettingsKeys.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
@@ -88,7 +88,7 @@ private slots:
         access.setScan(homeScan(f), ScanTarget::home());
         // The developer artefacts' card comes once their marks are read.
         QTRY_VERIFY(
-            std::ranges::any_of(root->findChild<Recommendations*>()->recommendations(),
+            std::ranges::any_of(root->findChild<RecommendationsCard*>()->recommendations(),
                                 [](const Recommendation& card) { return card.id == "dev"; }));
         test::finishAnimations(*root);
         picture(*root, "overview-" + tag);

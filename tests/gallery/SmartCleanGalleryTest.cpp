@@ -1,4 +1,4 @@
-#include "cleanup/SmartCleanFixture.hpp"
+#include "cleanup/smartclean/SmartCleanFixture.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/app/AppStateAccess.hpp"

@@ -1,6 +1,6 @@
 #include "app/AppState.hpp"
-#include "cleanup/LoginItemsView.hpp"
 #include "cleanup/SystemDataView.hpp"
+#include "cleanup/loginitems/LoginItemsView.hpp"
 #include "gallery/Gallery.hpp"
 #include "shell/RootView.hpp"
 #include "support/AppPackageFixtures.hpp"
