@@ -46,10 +46,10 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     , m_state(state)
     , m_model(new DuplicatesModel(state.services().locations, this))
     , m_find(new IconButton(QStringLiteral("magnifyingglass"), tr("Find Duplicates")))
+    , m_selectionBar(new SelectionBar(tr("Delete…")))
     , m_page(new ScanPage(state, *ScanPrompt::textsFor(AppSection::Duplicates),
                           [this](const std::shared_ptr<const ScanResult>&) { return makeBody(); },
-                          {.header = makeHeader()}))
-    , m_selectionBar(new SelectionBar(tr("Delete…"))) {
+                          {.header = makeHeader()})) {
     setObjectName(QStringLiteral("duplicatesView"));
     m_page->setObjectName(QStringLiteral("duplicatesPage"));
     m_page->prompt()->setObjectName(QStringLiteral("duplicatesPrompt"));

@@ -52,6 +52,8 @@ private:
     AppState& m_state;
     DuplicatesModel* m_model;
     IconButton* m_find;
+    // Before the page: the list made with the page hands its Delete key to the bar.
+    SelectionBar* m_selectionBar;
     // The parts of the body of the current scan, valid while the page has content. Set while
     // the page is made, so they come before it.
     QStackedWidget* m_body = nullptr;
@@ -59,7 +61,6 @@ private:
     ElidedLabel* m_summary = nullptr;
     SectionedList* m_list = nullptr;
     ScanPage* m_page;
-    SelectionBar* m_selectionBar;
 };
 
 } // namespace dorvale

@@ -310,6 +310,23 @@ private slots:
         QCOMPARE(view->model().selection().keys().size(), std::size_t{1});
     }
 
+    // Delete in the list, made again for each scan, plans the ticked copies as the bar does.
+    void deleteInTheListPlansTheTickedCopies() {
+        DuplicatesFixture f;
+        DuplicatesView* view = f.show();
+        f.scanWithCopies({2}, {2'000'000});
+        auto* list = view->findChild<QAbstractItemView*>(QStringLiteral("duplicatesList"));
+        QVERIFY(list != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QVERIFY(!f.state().plan().has_value());
+        tick(view->model(), 0, 1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QVERIFY(f.state().plan().has_value());
+        QCOMPARE(f.state().plan()->items.size(), std::size_t{1});
+    }
+
     // A node of the old tree may share its address with one of the new.
     void aNewScanClearsTheTicks() {
         DuplicatesFixture f;
