@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -41,6 +42,17 @@ public:
         std::unique_lock guard(m_lock);
         --m_busy;
         m_waiting.fetch_add(1, std::memory_order_relaxed);
+        if (m_tasks.empty() && m_busy > 0) {
+            // Tasks are often small and come quickly: a short look before sleeping spares
+            // the worker a sleep and its pusher a wake-up call.
+            guard.unlock();
+            const auto until = std::chrono::steady_clock::now() + spinBeforeSleep;
+            while (m_queued.load(std::memory_order_relaxed) == 0 &&
+                   std::chrono::steady_clock::now() < until) {
+                std::this_thread::yield();
+            }
+            guard.lock();
+        }
         m_changed.wait(guard, [&] { return m_stopped || !m_tasks.empty() || m_busy == 0; });
         m_waiting.fetch_sub(1, std::memory_order_relaxed);
         if (m_stopped || m_tasks.empty()) {
@@ -73,6 +85,8 @@ public:
     }
 
 private:
+    static constexpr std::chrono::microseconds spinBeforeSleep{50};
+
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<Task> m_tasks;
