@@ -1,6 +1,7 @@
 #include "style/Theme.hpp"
 #include "support/qt/Palettes.hpp"
 #include "support/qt/QtTests.hpp"
+#include "widgets/Card.hpp"
 #include "widgets/DestructiveButton.hpp"
 #include "widgets/ElidedLabel.hpp"
 #include "widgets/EmptyState.hpp"
@@ -273,6 +274,26 @@ private slots:
             const test::ApplicationPalette desktop(palette);
             QVERIFY(inkOnScreen(palette.color(QPalette::ButtonText)) >= 10);
         }
+    }
+
+    // The shadow lies on the card's parent, below its lower edge, wherever the card was
+    // placed, and follows the card when it moves.
+    void aCardCastsItsShadowOnItsParent() {
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.setPalette(QPalette(Qt::white));
+        page.resize(520, 200);
+        auto* card = new Card;
+        card->setParent(&page);
+        card->setGeometry(40, 40, 200, 80);
+        const auto shade = [&](QPoint at) {
+            return page.grab().toImage().pixelColor(at).lightness();
+        };
+        const int clear = shade({140, 180});
+        QVERIFY2(shade({140, 124}) < clear, "no shadow below the card");
+        card->move(280, 40);
+        QCOMPARE(shade({140, 124}), clear);
+        QVERIFY(shade({380, 124}) < clear);
     }
 
     void anEmptyStateShowsItsSymbolAndMessage() {
