@@ -66,10 +66,7 @@ int readAll(int fd, std::size_t limit, std::string& into) {
     }
 }
 
-namespace {
-
-// The descriptors open now, counted in /proc/self/fd (less the one the count itself opens);
-// 0 where that folder cannot be read.
+// Counted in /proc/self/fd, less the one the count itself opens.
 std::size_t openDescriptors() {
     DIR* folder = opendir("/proc/self/fd");
     if (folder == nullptr) {
@@ -82,8 +79,6 @@ std::size_t openDescriptors() {
     closedir(folder);
     return count > 0 ? count - 1 : 0;
 }
-
-} // namespace
 
 std::size_t freeDescriptors() {
     rlimit limit{};

@@ -41,6 +41,9 @@ private:
 /// until then stays in `into` (at most `limit` bytes).
 [[nodiscard]] int readAll(int fd, std::size_t limit, std::string& into);
 
+/// How many descriptors the process holds open now; 0 where it cannot tell.
+[[nodiscard]] std::size_t openDescriptors();
+
 /// How many more descriptors the process may open under its limit, as far as it can tell:
 /// the limit less those open now. Unlimited when there is no limit.
 [[nodiscard]] std::size_t freeDescriptors();

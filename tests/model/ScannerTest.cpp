@@ -443,11 +443,6 @@ TEST(Scanner, CountsATreeDeeperThanThePathLimitExactly) {
     EXPECT_TRUE(foundExactly(chain, scanner.scan(top), Scanner::directorySize(top)));
 }
 
-std::size_t openDescriptors() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
-}
-
 // Deeper than the walk keeps folders open, and, in a child, deeper than the descriptors the
 // process may hold: the outer folders give theirs up and are taken back on the way up.
 TEST(Scanner, WalksATreeDeeperThanTheDescriptorLimit) {
